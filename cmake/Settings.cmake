@@ -1,0 +1,25 @@
+# Build-time settings of the client. The API key is a secret: it is never committed and defaults
+# to an empty placeholder of the right form; supply the real one with -DBRENVALE_FIREBASE_API_KEY=.
+set(BRENVALE_BASE_URL "https://127.0.0.1:8443" CACHE STRING "School back-end HTTPS base URL")
+set(BRENVALE_TOKEN_MARKER "token" CACHE STRING "Five-letter marker sent as the push token")
+set(BRENVALE_FIREBASE_API_KEY "AIzaXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX" CACHE STRING "Cloud platform API key (secret)")
+set(BRENVALE_FIREBASE_APP_ID "1:402518306137:web:5b8b3c1e2d4f6a7b8c9d0e" CACHE STRING "Cloud platform app id")
+set(BRENVALE_FIREBASE_SENDER_ID "402518306137" CACHE STRING "Cloud messaging sender id")
+set(BRENVALE_FIREBASE_PROJECT_ID "brenvale-sch26" CACHE STRING "Cloud platform project id")
+set(BRENVALE_FIREBASE_AUTH_DOMAIN "brenvale-sch26.firebaseapp.com" CACHE STRING "Cloud platform auth domain")
+set(BRENVALE_FIREBASE_DATABASE_URL "https://brenvale-sch26-default-rtdb.firebaseio.com" CACHE STRING "Cloud platform database URL")
+set(BRENVALE_FIREBASE_STORAGE_BUCKET "brenvale-sch26.appspot.com" CACHE STRING "Cloud platform storage bucket")
+set(BRENVALE_FIREBASE_MEASUREMENT_ID "G-7K2M9Q4ZXC" CACHE STRING "Cloud platform measurement id")
+
+string(LENGTH "${BRENVALE_TOKEN_MARKER}" _marker_len)
+if(NOT _marker_len EQUAL 5)
+  message(FATAL_ERROR "BRENVALE_TOKEN_MARKER must be five letters")
+endif()
+string(LENGTH "${BRENVALE_FIREBASE_API_KEY}" _key_len)
+if(NOT _key_len EQUAL 39)
+  message(FATAL_ERROR "BRENVALE_FIREBASE_API_KEY must be 39 characters")
+endif()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/settings.h.in ${CMAKE_BINARY_DIR}/generated/brenvale/settings.h @ONLY)
+add_library(brenvale_settings INTERFACE)
+target_include_directories(brenvale_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)
