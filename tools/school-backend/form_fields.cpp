@@ -1,0 +1,60 @@
+#include "form_fields.h"
+
+#include <QStringDecoder>
+
+namespace backend {
+
+std::optional<QString> decodeUtf8(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder(bytes);
+  if (decoder.hasError()) return std::nullopt;
+  return text;
+}
+
+namespace {
+
+std::optional<QString> decodeComponent(QByteArray part) {
+  part.replace('+', ' ');
+  return decodeUtf8(QByteArray::fromPercentEncoding(part));
+}
+
+}  // namespace
+
+std::optional<FormFields> FormFields::parse(const QByteArray& encoded) {
+  FormFields fields;
+  for (const QByteArray& pair : encoded.split('&')) {
+    if (pair.isEmpty()) continue;
+    const qsizetype eq = pair.indexOf('=');
+    const auto name = decodeComponent(eq < 0 ? pair : pair.left(eq));
+    const auto value = decodeComponent(eq < 0 ? QByteArray() : pair.mid(eq + 1));
+    if (!name || !value) return std::nullopt;
+    if (!fields.m_values.contains(*name)) fields.m_values.insert(*name, *value);
+  }
+  return fields;
+}
+
+std::optional<QString> FormFields::text(const QString& name) const {
+  const auto it = m_values.constFind(name);
+  if (it == m_values.constEnd()) return std::nullopt;
+  return *it;
+}
+
+std::optional<qint64> FormFields::integer(const QString& name) const {
+  const auto value = text(name);
+  if (!value) return std::nullopt;
+  return parseDecimal(*value);
+}
+
+std::optional<qint64> parseDecimal(const QString& text) {
+  const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+  if (text.size() == start || text.size() > 20) return std::nullopt;
+  for (qsizetype i = start; i < text.size(); ++i) {
+    if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+  }
+  bool ok = false;
+  const qint64 value = text.toLongLong(&ok, 10);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+}  // namespace backend
