@@ -14,6 +14,10 @@ QString AppException::printed() const {
   return m_message ? QStringLiteral("Exception: ") + *m_message : QStringLiteral("Exception");
 }
 
+TypeError TypeError::mismatch(const QString& where, const QString& expected, const QString& found) {
+  return TypeError(QStringLiteral("TypeError: %1: expected %2, found %3").arg(where, expected, found));
+}
+
 QString TransportError::printed() const {
   return QStringLiteral("ClientException: %1, uri=%2").arg(m_message, m_url);
 }

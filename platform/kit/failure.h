@@ -37,26 +37,35 @@ private:
 class TypeError : public Failure {
 public:
   explicit TypeError(QString text) : m_text(std::move(text)) {}
+  // "TypeError: <where>: expected <expected>, found <found>", e.g.
+  // "TypeError: Student.student_id: expected an integer, found a text". Only kinds are named,
+  // never values: the value could be a password or part of an answer.
+  static TypeError mismatch(const QString& where, const QString& expected, const QString& found);
   [[nodiscard]] QString printed() const override { return m_text; }
 
 private:
   QString m_text;
 };
 
-// Text that is not JSON, or bytes that do not decode in the named charset.
+// Text that is not JSON, or bytes that do not decode in the named charset:
+// "FormatException: <message>". Messages name a position, never the offending text.
 class FormatError : public Failure {
 public:
   explicit FormatError(QString message) : m_message(std::move(message)) {}
+  [[nodiscard]] const QString& message() const { return m_message; }
   [[nodiscard]] QString printed() const override { return QStringLiteral("FormatException: ") + m_message; }
 
 private:
   QString m_message;
 };
 
-// The HTTP client could not complete the request (connection, TLS, ...).
+// The HTTP client could not complete the request (connection, TLS, ...):
+// "ClientException: <message>, uri=<url>".
 class TransportError : public Failure {
 public:
   TransportError(QString message, QString url) : m_message(std::move(message)), m_url(std::move(url)) {}
+  [[nodiscard]] const QString& message() const { return m_message; }
+  [[nodiscard]] const QString& url() const { return m_url; }
   [[nodiscard]] QString printed() const override;
 
 private:

@@ -1,0 +1,27 @@
+// One school class.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+class ClassModel {
+  Q_GADGET
+  Q_PROPERTY(qint64 classId MEMBER classId CONSTANT)
+  Q_PROPERTY(QString className MEMBER className CONSTANT)
+  Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+
+public:
+  // Zero ids and empty texts; Qt needs it to carry the record in a QVariant.
+  ClassModel() = default;
+  ClassModel(qint64 classId, QString className, QString icon);
+
+  // Throws kit::TypeError when a member breaks its reading rule.
+  [[nodiscard]] static ClassModel fromJson(const nlohmann::ordered_json& object);
+  // "class_id", "class_name", "icon".
+  [[nodiscard]] nlohmann::ordered_json toJson() const;
+
+  qint64 classId = 0;
+  QString className;
+  QString icon;
+};
