@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace platform {
 
 class FileStore : public QObject {
@@ -27,6 +29,8 @@ public:
   // $BRENVALE_DOCUMENTS_DIR when set, else the user's documents folder.
   [[nodiscard]] static QString filePath();
   static void resetForTesting();
+
+  ~FileStore() override;
 
 private:
   FileStore();

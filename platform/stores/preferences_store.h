@@ -38,6 +38,8 @@ public:
   // Forgets the process-wide instance (tests restart the application in one process).
   static void resetForTesting();
 
+  ~PreferencesStore() override;
+
 private:
   PreferencesStore();
   struct Impl;

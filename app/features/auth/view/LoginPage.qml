@@ -1,0 +1,180 @@
+// The login screen: logo, welcome line, the two fields of the login form and the login button
+// (the loading animation while a sign-in is under way). Everything that changes lives in the
+// registered LoginController, so a rebuilt page shows what was typed.
+import QtQuick
+import QtQuick.Controls
+import Qt.labs.lottieqt
+import Brenvale.Kit
+import Brenvale.App
+
+ThemedPage {
+    id: page
+    objectName: "LoginPage"
+    Accessible.name: "LoginPage"
+
+    // Registered while the route is built, so it belongs to "/loginView".
+    readonly property LoginController controller: LoginScreen.registerController()
+
+    // A build of the page re-reads what it shows from outside (the stored language).
+    property int builds: 0
+    function rebuild() { builds += 1 }
+    Connections {
+        target: Translations
+        // After the language change has been stored.
+        function onLanguageChanged() { Qt.callLater(page.rebuild) }
+    }
+    Connections {
+        target: Sizing
+        function onChanged() { page.rebuild(); Qt.callLater(page.reportControls) }
+    }
+
+    // End-to-end tests find the controls from these lines (printed only when asked for).
+    function reportControls() {
+        LoginScreen.reportItem("personalIdField", personalIdField.field)
+        LoginScreen.reportItem("passwordField", passwordField.field)
+        LoginScreen.reportItem("loginButton", button)
+    }
+    StackView.onActivated: reportControls()
+
+    Flickable {
+        id: scroll
+        objectName: "loginScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            width: scroll.width
+
+            HeightSizedBox { height: 60 }
+            Image {
+                objectName: "loginLogo"
+                Accessible.name: "logo"
+                Accessible.role: Accessible.Graphic
+                anchors.horizontalCenter: parent.horizontalCenter
+                source: page.builds >= 0 ? LoginScreen.logoSource() : ""
+                width: 250
+                height: implicitWidth > 0 ? implicitHeight * width / implicitWidth : 0
+                fillMode: Image.PreserveAspectFit
+            }
+            Text {
+                objectName: "loginWelcome"
+                Accessible.name: text
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, parent.width - 40)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("welcome_brenvale_school")
+                color: Theme.bodySmall.color
+                font: Theme.bodySmall.font
+            }
+            HeightSizedBox { height: 60 }
+            InputFormFiled {
+                id: personalIdField
+                objectName: "personalIdField"
+                width: parent.width
+                hintLabel: qsTr("personal_id")
+                fieldIcon: "person"
+                inputKind: Qt.ImhNone
+                maskInput: false
+                inputController: page.controller.personalIdController
+                inputCheck: function(text) { return LoginScreen.checkPersonalId(text) }
+                onInputChanged: (text) => { page.controller.personalId = text }
+                formKey: page.controller.loginFormKey
+                KeyNavigation.tab: passwordField.field
+            }
+            HeightSizedBox { height: 30 }
+            InputFormFiled {
+                id: passwordField
+                objectName: "passwordField"
+                width: parent.width
+                hintLabel: qsTr("password")
+                fieldIcon: "lock"
+                inputKind: Qt.ImhNone
+                maskInput: !page.controller.isPasswordVisible
+                inputController: page.controller.passwordController
+                inputCheck: function(text) { return LoginScreen.checkPassword(text) }
+                onInputChanged: (text) => { page.controller.password = text }
+                formKey: page.controller.loginFormKey
+                trailingControl: Component {
+                    AbstractButton {
+                        id: eye
+                        objectName: "passwordEye"
+                        Accessible.name: page.controller.isPasswordVisible ? "Hide password" : "Show password"
+                        Accessible.role: Accessible.Button
+                        activeFocusOnTab: true
+                        focusPolicy: Qt.StrongFocus
+                        implicitWidth: 40
+                        implicitHeight: 40
+                        contentItem: Item {
+                            MaterialIcon {
+                                objectName: "passwordEyeIcon"
+                                anchors.centerIn: parent
+                                name: page.controller.isPasswordVisible ? "visibility_off" : "visibility"
+                                color: Theme.secondary
+                            }
+                        }
+                        background: Rectangle {
+                            radius: width / 2
+                            color: eye.visualFocus ? Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.15) : "transparent"
+                        }
+                        onClicked: page.controller.isPasswordVisible = !page.controller.isPasswordVisible
+                    }
+                }
+            }
+            HeightSizedBox { height: 60 }
+            Item {
+                objectName: "loginButtonArea"
+                Accessible.ignored: true
+                width: parent.width
+                height: page.controller.isLoading ? loading.height : button.height
+
+                LottieAnimation {
+                    id: loading
+                    objectName: "loginLoading"
+                    visible: page.controller.isLoading
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    source: visible ? LoginScreen.loadingAnimation : ""
+                    width: Sizing.shortUnit * 30
+                    height: LoginScreen.loadingAnimationSize.width > 0
+                            ? width * LoginScreen.loadingAnimationSize.height / LoginScreen.loadingAnimationSize.width : width
+                    loops: LottieAnimation.Infinite
+                    autoPlay: true
+                }
+                AbstractButton {
+                    id: button
+                    objectName: "loginButton"
+                    Accessible.name: qsTr("login")
+                    Accessible.role: Accessible.Button
+                    visible: !page.controller.isLoading
+                    enabled: visible
+                    activeFocusOnTab: true
+                    focusPolicy: Qt.StrongFocus
+                    width: parent.width
+                    height: 50
+                    contentItem: AuthButtonWidget {
+                        text: qsTr("login")
+                    }
+                    background: Rectangle {
+                        // Keyboard focus ring around the bar.
+                        anchors.fill: parent
+                        anchors.leftMargin: 16
+                        anchors.rightMargin: 16
+                        anchors.topMargin: -4
+                        anchors.bottomMargin: -4
+                        radius: 14
+                        color: "transparent"
+                        border.width: button.visualFocus ? 2 : 0
+                        border.color: Theme.primary
+                    }
+                    onClicked: page.controller.startLogin()
+                }
+            }
+            HeightSizedBox { height: 30 }
+        }
+    }
+}

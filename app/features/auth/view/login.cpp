@@ -1,0 +1,44 @@
+#include "login.h"
+
+#include <QJSEngine>
+
+#include "core/prefs.h"
+#include "features/auth/view/signin_probe.h"
+#include "features/view/asset_files.h"
+#include "kit/registry.h"
+#include "kit/translations.h"
+
+namespace {
+const QString kLoading = QStringLiteral("assets/icons/loading2.json");
+}
+
+LoginScreen* LoginScreen::create(QQmlEngine*, QJSEngine*) {
+  static LoginScreen* screen = new LoginScreen;
+  signin_probe::ensureStarted();
+  QJSEngine::setObjectOwnership(screen, QJSEngine::CppOwnership);
+  return screen;
+}
+
+LoginController* LoginScreen::registerController() const {
+  return kit::Registry::instance().put(new LoginController);
+}
+
+QUrl LoginScreen::logoSource() const {
+  const bool english = prefs().getString(QStringLiteral("lang")) == QStringLiteral("en");
+  return asset_files::url(english ? QStringLiteral("assets/images/logo.png") : QStringLiteral("assets/images/logo_ar.png"));
+}
+
+QString LoginScreen::checkPersonalId(const QString& input) const {
+  // Only an empty text fails: spaces are sent as typed.
+  return input.isEmpty() ? kit::Translations::instance().tr(QStringLiteral("enter_your_personal_id")) : QString();
+}
+
+QString LoginScreen::checkPassword(const QString& input) const {
+  return input.isEmpty() ? kit::Translations::instance().tr(QStringLiteral("enter_your_password")) : QString();
+}
+
+QUrl LoginScreen::loadingAnimation() const { return asset_files::url(kLoading); }
+
+QSizeF LoginScreen::loadingAnimationSize() const { return asset_files::lottieSize(kLoading); }
+
+void LoginScreen::reportItem(const QString& name, QQuickItem* item) const { signin_probe::reportItem(name, item); }

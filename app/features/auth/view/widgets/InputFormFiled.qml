@@ -1,0 +1,112 @@
+// A single-line field with a hint, an icon before the input, an optional control after it and
+// its check's error text below it. The check runs only when its form validates.
+import QtQuick
+import QtQuick.Controls
+import Brenvale.Kit
+import Brenvale.App
+
+Item {
+    id: formField
+    objectName: "inputFormFiled"
+    Accessible.ignored: true
+
+    property string hintLabel
+    property string fieldIcon
+    property int inputKind: Qt.ImhNone
+    property bool maskInput: false
+    property TextEditingController inputController
+    // function(text) -> error text, or an empty text / nothing when the input passes
+    property var inputCheck: null
+    signal inputChanged(string text)
+    property Component trailingControl: null
+    // The form this field belongs to; it runs validate() when the form is validated.
+    property FormKey formKey: null
+
+    // The error text of the last validation, shown until the next one.
+    property string errorText: ""
+    readonly property alias field: input
+    readonly property color errorColor: Qt.rgba(158 / 255, 83 / 255, 83 / 255, 254 / 255)
+
+    implicitHeight: column.implicitHeight
+
+    function validate() {
+        var result = inputCheck ? inputCheck(input.text) : ""
+        errorText = result ? result : ""
+        return errorText.length === 0
+    }
+
+    onFormKeyChanged: if (formKey) formKey.attach(formField)
+    Component.onDestruction: if (formKey) formKey.detach(formField)
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        spacing: 4
+
+        TextField {
+            id: input
+            objectName: formField.objectName + "_input"
+            Accessible.name: formField.hintLabel
+            Accessible.description: formField.errorText
+            Accessible.passwordEdit: formField.maskInput
+            width: parent.width
+            text: formField.inputController ? formField.inputController.text : ""
+            inputMethodHints: formField.inputKind
+            echoMode: formField.maskInput ? TextInput.Password : TextInput.Normal
+            passwordCharacter: "*"
+            passwordMaskDelay: 0
+            placeholderText: formField.hintLabel
+            placeholderTextColor: Theme.titleSmall.color
+            color: Theme.titleSmall.color
+            font: Theme.titleSmall.font
+            leftPadding: 12 + 24 + 12
+            rightPadding: trailing.item ? 12 + trailing.width + 4 : 12
+            topPadding: 16
+            bottomPadding: 16
+            selectByMouse: true
+            onTextEdited: {
+                if (formField.inputController) formField.inputController.text = text
+                formField.inputChanged(text)
+            }
+            background: Rectangle {
+                objectName: formField.objectName + "_outline"
+                implicitHeight: 56
+                color: "transparent"
+                radius: 11
+                readonly property bool showsError: formField.errorText.length > 0
+                border.width: showsError && input.activeFocus ? 2 : 1
+                border.color: showsError ? (input.activeFocus ? Theme.error : formField.errorColor) : Theme.secondary
+            }
+            MaterialIcon {
+                objectName: formField.objectName + "_icon"
+                name: formField.fieldIcon
+                color: Theme.secondary
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Loader {
+                id: trailing
+                objectName: formField.objectName + "_trailing"
+                sourceComponent: formField.trailingControl
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        Text {
+            objectName: formField.objectName + "_error"
+            Accessible.name: text
+            visible: formField.errorText.length > 0
+            width: parent.width
+            leftPadding: 12
+            text: formField.errorText
+            color: formField.errorColor
+            font: Theme.titleSmall.font
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,27 @@
+// Stand-in for the messages screen until it is built: an app bar with a way back.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brenvale.Kit
+
+ThemedPage {
+    id: page
+    objectName: "MessagesPage"
+    Accessible.name: "MessagesPage"
+    property var studentId
+
+    header: ToolBar {
+        objectName: "messagesAppBar"
+        background: Rectangle { color: Theme.appBarBackground }
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                objectName: "backButton"
+                Accessible.name: "back"
+                contentItem: HomeIcon { name: "arrow_back"; color: Theme.appBarTitleColor }
+                onClicked: Navigator.back()
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+}

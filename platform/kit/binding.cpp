@@ -1,0 +1,40 @@
+#include "binding.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QQuickStyle>
+
+#include "messaging/channel.h"
+
+namespace kit {
+
+namespace {
+engine::AppBinding* g_binding = nullptr;
+
+void loadFonts(const QString& assetFolder) {
+  // The font files may be absent (a development tree without assets): the family then falls
+  // back to the system's default.
+  const QDir dir(QDir(assetFolder).filePath(QStringLiteral("assets/fonts/cairo")));
+  for (const QString& file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
+    QFontDatabase::addApplicationFont(dir.filePath(file));
+}
+}  // namespace
+
+void Binding::ensureInitialized(engine::AppBinding* binding) {
+  if (g_binding) return;
+  g_binding = binding;
+  platform::setMessenger(binding->messenger());
+  // The style is chosen once per process, before the first control is loaded.
+  static const bool styled = [] {
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    return true;
+  }();
+  Q_UNUSED(styled);
+  loadFonts(binding->assetFolder());
+}
+
+engine::AppBinding* Binding::instance() { return g_binding; }
+
+void Binding::resetForTesting() { g_binding = nullptr; }
+
+}  // namespace kit

@@ -1,0 +1,52 @@
+// Method calls over the engine's named channels: {"method": name, "args": ...} answered by
+// {"result": ...}, {"error": {"code", "message", "details"}} or nothing (nobody answered).
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "kit/failure.h"
+
+namespace platform {
+
+void setMessenger(EngineMessengerRef messenger);
+[[nodiscard]] EngineMessengerRef messenger();
+
+// The raw reply to one message; empty when nobody answered.
+QCoro::Task<QByteArray> send(QString channel, QByteArray message);
+
+struct MethodReply {
+  bool answered = false;  // false: zero bytes
+  bool hasError = false;
+  QString errorCode;
+  std::optional<QString> errorMessage;
+  QVariant errorDetails;
+  nlohmann::json result;  // null when the reply carried no result
+};
+
+// Sends one method call and decodes the reply; an undecodable reply throws kit::FormatError.
+QCoro::Task<MethodReply> call(QString channel, QString method, nlohmann::json args);
+
+// Nobody answered a method on a channel (no native side).
+class MissingPluginException : public kit::Failure {
+public:
+  MissingPluginException(QString method, QString channel)
+      : m_method(std::move(method)), m_channel(std::move(channel)) {}
+  [[nodiscard]] QString printed() const override {
+    return QStringLiteral("MissingPluginException(No implementation found for method %1 on channel %2)")
+        .arg(m_method, m_channel);
+  }
+
+private:
+  QString m_method, m_channel;
+};
+
+// The usual reading of a reply: nothing → MissingPluginException, an error → PlatformException
+// with the host's code, message and details, else the result (possibly null).
+QCoro::Task<nlohmann::json> invokeMethod(QString channel, QString method, nlohmann::json args);
+
+}  // namespace platform

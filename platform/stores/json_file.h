@@ -1,0 +1,75 @@
+// Shared plumbing of the two stores: loading a JSON object from a file and writing snapshots of
+// memory to disk in a later turn of the event loop, in order, each file replaced atomically.
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+
+#include "kit/failure.h"
+
+namespace platform {
+
+// A file of a store that cannot be read or written.
+class StoreError : public kit::Failure {
+public:
+  StoreError(const QString& message, const QString& path);
+  // The same failure again, from its printed form (a write reported to several waiters).
+  static StoreError fromPrinted(QString printed);
+  [[nodiscard]] QString printed() const override { return m_printed; }
+
+private:
+  StoreError() = default;
+  QString m_printed;
+};
+
+// Reads a file holding one JSON object. Absent gives nothing; unreadable throws StoreError,
+// damaged content (not JSON, or not an object) throws kit::FormatError.
+std::optional<nlohmann::ordered_json> readJsonObject(const QString& path);
+
+// Writes bytes to path atomically (temporary file, then rename): a crash keeps the old file.
+void writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Dart-style name of a JSON value's type, for type errors ("String", "int", "bool", ...).
+QString jsonTypeName(const nlohmann::ordered_json& value);
+// A typed read that found another type: "type 'String' is not a subtype of type 'bool?' in type cast".
+[[noreturn]] void throwTypeError(const nlohmann::ordered_json& found, const char* wanted);
+
+nlohmann::ordered_json jsonFromVariant(const QVariant& value);
+QVariant variantFromJson(const nlohmann::ordered_json& value);
+
+// Persists snapshots of a store's memory. Every change calls changed(); the returned task
+// completes once a snapshot that includes that change is on disk, or fails with the write's
+// failure. Snapshots are written one at a time in a later turn of the event loop, always of
+// the newest memory, so a later change is never overtaken by an earlier one.
+class SnapshotWriter : public QObject {
+  Q_OBJECT
+public:
+  // snapshot() gives the bytes of the whole store; each path receives them in order.
+  SnapshotWriter(QStringList paths, std::function<QByteArray()> snapshot, QObject* parent = nullptr);
+
+  QCoro::Task<> changed();
+  // Writes a scheduled snapshot now (before the store goes away or the application quits).
+  void flushPending();
+
+Q_SIGNALS:
+  void flushed(quint64 generation, QString error);
+
+private:
+  void flush();
+
+  QStringList m_paths;
+  std::function<QByteArray()> m_snapshot;
+  quint64 m_generation = 0;
+  quint64 m_onDisk = 0;
+  bool m_scheduled = false;
+};
+
+}  // namespace platform

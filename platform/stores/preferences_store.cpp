@@ -1,0 +1,119 @@
+#include "preferences_store.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "json_file.h"
+
+namespace platform {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+// Every key in the file carries this prefix; entries without it are kept but not served.
+constexpr char kPrefix[] = "brenvale.";
+PreferencesStore* g_instance = nullptr;
+}  // namespace
+
+struct PreferencesStore::Impl {
+  QString path;
+  Json values = Json::object();   // our keys, without the prefix
+  Json foreign = Json::object();  // entries of the file that are not ours
+  SnapshotWriter* writer = nullptr;
+
+  const Json* find(const QString& key) const {
+    const auto it = values.find(key.toStdString());
+    return it == values.end() ? nullptr : &*it;
+  }
+  QByteArray snapshot() const {
+    Json file = foreign;
+    for (auto it = values.begin(); it != values.end(); ++it) file[kPrefix + it.key()] = it.value();
+    return QByteArray::fromStdString(file.dump(2));
+  }
+};
+
+PreferencesStore::PreferencesStore() : d(new Impl) {
+  d->path = filePath();
+  d->writer = new SnapshotWriter({d->path}, [this] { return d->snapshot(); }, this);
+}
+
+QString PreferencesStore::filePath() {
+  QString dir = qEnvironmentVariable("BRENVALE_DATA_DIR");
+  if (dir.isEmpty())
+    dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/brenvaleschool");
+  return QDir(dir).filePath(QStringLiteral("shared_preferences.json"));
+}
+
+QCoro::Task<PreferencesStore*> PreferencesStore::getInstance() {
+  if (g_instance) co_return g_instance;
+  // Loaded before the instance is published: a file that cannot be read or parsed fails this
+  // call and leaves no half-loaded instance behind.
+  std::unique_ptr<PreferencesStore> store(new PreferencesStore());
+  if (auto file = readJsonObject(store->d->path)) {
+    const std::string prefix = kPrefix;
+    for (auto it = file->begin(); it != file->end(); ++it) {
+      if (it.key().rfind(prefix, 0) == 0)
+        store->d->values[it.key().substr(prefix.size())] = it.value();
+      else
+        store->d->foreign[it.key()] = it.value();
+    }
+  }
+  g_instance = store.release();
+  co_return g_instance;
+}
+
+void PreferencesStore::resetForTesting() {
+  // Pending background writes still finish: the writer is deleted with the store later.
+  if (g_instance) {
+    g_instance->d->writer->flushPending();
+    g_instance->deleteLater();
+  }
+  g_instance = nullptr;
+}
+
+std::optional<bool> PreferencesStore::getBool(const QString& key) const {
+  const Json* value = d->find(key);
+  if (!value) return std::nullopt;
+  if (!value->is_boolean()) throwTypeError(*value, "bool");
+  return value->get<bool>();
+}
+
+std::optional<qint64> PreferencesStore::getInt(const QString& key) const {
+  const Json* value = d->find(key);
+  if (!value) return std::nullopt;
+  if (!value->is_number_integer()) throwTypeError(*value, "int");
+  return value->get<qint64>();
+}
+
+std::optional<QString> PreferencesStore::getString(const QString& key) const {
+  const Json* value = d->find(key);
+  if (!value) return std::nullopt;
+  if (!value->is_string()) throwTypeError(*value, "String");
+  return QString::fromStdString(value->get<std::string>());
+}
+
+bool PreferencesStore::containsKey(const QString& key) const { return d->find(key) != nullptr; }
+
+QCoro::Task<> PreferencesStore::setBool(const QString& key, bool value) {
+  d->values[key.toStdString()] = value;
+  return d->writer->changed();
+}
+
+QCoro::Task<> PreferencesStore::setInt(const QString& key, qint64 value) {
+  d->values[key.toStdString()] = value;
+  return d->writer->changed();
+}
+
+QCoro::Task<> PreferencesStore::setString(const QString& key, const QString& value) {
+  d->values[key.toStdString()] = value.toStdString();
+  return d->writer->changed();
+}
+
+QCoro::Task<> PreferencesStore::remove(const QString& key) {
+  d->values.erase(key.toStdString());
+  return d->writer->changed();
+}
+
+}  // namespace platform
+
+platform::PreferencesStore::~PreferencesStore() { delete d; }

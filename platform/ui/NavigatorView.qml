@@ -1,0 +1,78 @@
+// Shows the navigator's stack. Named routes fade in or slide down from one full height above;
+// pushed pages use the default (fade). Every transition takes 300 ms, linear.
+import QtQuick
+import QtQuick.Controls
+import Brenvale.Kit
+
+StackView {
+    id: stack
+    objectName: "navigatorView"
+    Accessible.name: "navigator"
+
+    readonly property int duration: 300
+
+    Component {
+        id: fadeIn
+        Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.duration; easing.type: Easing.Linear }
+        }
+    }
+    Component {
+        id: slideDown
+        Transition {
+            NumberAnimation { property: "y"; from: -stack.height; to: 0; duration: stack.duration; easing.type: Easing.Linear }
+        }
+    }
+    Component {
+        id: fadeOut
+        Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.duration; easing.type: Easing.Linear }
+        }
+    }
+    Component {
+        id: slideUp
+        Transition {
+            NumberAnimation { property: "y"; from: 0; to: -stack.height; duration: stack.duration; easing.type: Easing.Linear }
+        }
+    }
+    Component {
+        // The page underneath stays in place while the new one comes in.
+        id: stay
+        Transition {
+            PauseAnimation { duration: stack.duration }
+        }
+    }
+    Component {
+        id: none
+        Transition {}
+    }
+
+    function enterFor(transition) {
+        return (transition === Navigator.SlideDown ? slideDown : fadeIn).createObject(stack)
+    }
+    function exitFor(transition) {
+        return (transition === Navigator.SlideDown ? slideUp : fadeOut).createObject(stack)
+    }
+
+    Connections {
+        target: Navigator
+        function onPushRequested(routeId, page, properties, transition, replaceAll) {
+            var item
+            if (replaceAll) {
+                stack.replaceEnter = stack.enterFor(transition)
+                stack.replaceExit = stay.createObject(stack)
+                item = stack.depth > 0 ? stack.replace(null, page, properties) : stack.push(page, properties, StackView.Immediate)
+            } else {
+                stack.pushEnter = stack.enterFor(transition)
+                stack.pushExit = stay.createObject(stack)
+                item = stack.push(page, properties)
+            }
+            Navigator.pageCreated(routeId, item)
+        }
+        function onPopRequested(transition) {
+            stack.popExit = stack.exitFor(transition)
+            stack.popEnter = none.createObject(stack)
+            stack.pop()
+        }
+    }
+}

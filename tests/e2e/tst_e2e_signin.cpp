@@ -1,0 +1,184 @@
+// The sign-in road end to end: the runner shows the real application against the local school
+// back-end; the test reads where the controls are from the application's probe lines
+// (BRENVALE_TEST_PROBE=1) and uses the real pointer and keyboard of the X server.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Output of a running process, read line by line as it comes.
+class Lines {
+public:
+  explicit Lines(QProcess* process) : m_process(process) {}
+  // Waits until a line satisfies match; gives it, or an empty text after timeoutMs.
+  QString waitFor(const std::function<bool(const QString&)>& match, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+      for (; m_next < m_lines.size(); ++m_next)
+        if (match(m_lines[m_next])) return m_lines[m_next++];
+      if (clock.elapsed() > timeoutMs || m_process->state() == QProcess::NotRunning) {
+        read();
+        for (; m_next < m_lines.size(); ++m_next)
+          if (match(m_lines[m_next])) return m_lines[m_next++];
+        return {};
+      }
+      m_process->waitForReadyRead(100);
+      read();
+    }
+  }
+  QString waitForPrefix(const QString& prefix, int timeoutMs = 20000) {
+    return waitFor([&](const QString& l) { return l.startsWith(prefix); }, timeoutMs);
+  }
+  [[nodiscard]] QString all() const { return m_lines.join('\n'); }
+
+private:
+  void read() {
+    m_buffer += m_process->readAllStandardOutput();
+    qsizetype nl;
+    while ((nl = m_buffer.indexOf('\n')) >= 0) {
+      m_lines << QString::fromUtf8(m_buffer.left(nl));
+      m_buffer.remove(0, nl + 1);
+    }
+  }
+  QProcess* m_process;
+  QByteArray m_buffer;
+  QStringList m_lines;
+  qsizetype m_next = 0;
+};
+
+bool xdotool(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(XDOTOOL), args);
+  return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+}  // namespace
+
+class E2eSignInTest : public QObject {
+  Q_OBJECT
+  QProcess m_backend;
+  QString m_baseUrl, m_caFile;
+
+  struct Run {
+    QTemporaryDir home;
+    QProcess runner;
+    Lines lines{&runner};
+    QHash<QString, QPoint> items;
+    ~Run() {
+      runner.terminate();
+      if (!runner.waitForFinished(5000)) runner.kill();
+      runner.waitForFinished(2000);
+    }
+    QJsonObject prefs() const {
+      QFile f(home.filePath("data/shared_preferences.json"));
+      return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    }
+  };
+
+  void startRunner(Run& run) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("BRENVALE_TEST_PROBE", "1");
+    env.insert("BRENVALE_BASE_URL", m_baseUrl);
+    env.insert("BRENVALE_CA_FILE", m_caFile);
+    env.insert("BRENVALE_DATA_DIR", run.home.filePath("data"));
+    env.insert("BRENVALE_DOCUMENTS_DIR", run.home.filePath("docs"));
+    env.insert("HOME", run.home.path());
+    run.runner.setProcessEnvironment(env);
+    run.runner.setWorkingDirectory(QFileInfo(QStringLiteral(RUNNER_PATH)).absolutePath());
+    run.runner.setProcessChannelMode(QProcess::SeparateChannels);
+    run.runner.start(QStringLiteral(RUNNER_PATH), {});
+    QVERIFY(run.runner.waitForStarted());
+  }
+
+  // Waits for the login screen and reads where its controls are.
+  void waitForLogin(Run& run) {
+    QVERIFY2(!run.lines.waitForPrefix("probe route /loginView", 30000).isEmpty(), qPrintable(run.lines.all()));
+    for (const char* name : {"personalIdField", "passwordField", "loginButton"}) {
+      const QString line = run.lines.waitForPrefix(QStringLiteral("probe item %1 ").arg(name));
+      QVERIFY2(!line.isEmpty(), qPrintable(run.lines.all()));
+      const QStringList parts = line.split(' ');
+      run.items[name] = QPoint(parts.value(3).toInt(), parts.value(4).toInt());
+    }
+  }
+
+  void clickAt(const QPoint& p) {
+    QVERIFY(xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}));
+    QVERIFY(xdotool({"click", "1"}));
+  }
+  void typeText(const QString& text) { QVERIFY(xdotool({"type", "--delay", "40", text})); }
+
+  void signIn(Run& run, const QString& personalId, const QString& password) {
+    // Keyboard input goes to the focused window; there is no window manager to give focus.
+    QVERIFY(xdotool({"search", "--sync", "--name", "^brenvaleschool$", "windowfocus", "--sync"}));
+    clickAt(run.items["personalIdField"]);
+    typeText(personalId);
+    clickAt(run.items["passwordField"]);
+    typeText(password);
+    // Enter in a field does not sign in; only the button does.
+    QVERIFY(xdotool({"key", "Return"}));
+    clickAt(run.items["loginButton"]);
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(!qEnvironmentVariable("DISPLAY").isEmpty());
+    QDir().mkpath(QStringLiteral(BACKEND_DATA));
+    m_backend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_backend.start(QStringLiteral(BACKEND_PATH), {"--port", "0", "--data-dir", QStringLiteral(BACKEND_DATA), "--seed",
+                                                   QStringLiteral(BACKEND_SEED)});
+    QVERIFY(m_backend.waitForStarted());
+    Lines lines(&m_backend);
+    // The first start in a data folder makes its media and certificate: give it time.
+    m_baseUrl = lines.waitForPrefix("base-url ", 240000).mid(9);
+    m_caFile = lines.waitForPrefix("ca-file ", 10000).mid(8);
+    QVERIFY2(m_baseUrl.startsWith("https://127.0.0.1:"), qPrintable(lines.all()));
+    QVERIFY(QFileInfo::exists(m_caFile));
+  }
+  void cleanupTestCase() {
+    m_backend.terminate();
+    if (!m_backend.waitForFinished(5000)) m_backend.kill();
+  }
+
+  void wrongPasswordShowsLoginFailed() {
+    Run run;
+    startRunner(run);
+    waitForLogin(run);
+    signIn(run, "20240001", "not-the-password");
+    QVERIFY2(!run.lines.waitForPrefix("probe snackBar Login Failed").isEmpty(), qPrintable(run.lines.all()));
+    QVERIFY(run.lines.waitForPrefix("probe route ", 1000).isEmpty());
+    QVERIFY(!run.prefs().contains("brenvale.student_id"));
+    QVERIFY(!run.lines.all().contains("not-the-password"));
+  }
+
+  void signsInFromTheStartScreenToHome() {
+    Run run;
+    startRunner(run);
+    waitForLogin(run);
+    signIn(run, "20240001", "brenvale-demo");
+    QVERIFY2(!run.lines.waitForPrefix("probe route /quizCategoryView").isEmpty(), qPrintable(run.lines.all()));
+    QVERIFY2(!run.lines.waitForPrefix("probe snackBar Login Success").isEmpty(), qPrintable(run.lines.all()));
+    // The start screen waits its four seconds, reloads the student and opens home.
+    QVERIFY2(!run.lines.waitForPrefix("probe route /homePageView", 20000).isEmpty(), qPrintable(run.lines.all()));
+    const QJsonObject prefs = run.prefs();
+    QVERIFY(prefs.value("brenvale.student_id").isDouble());
+    QCOMPARE(prefs.value("brenvale.personal_id").toString(), QStringLiteral("20240001"));
+    const QJsonObject record =
+        QJsonDocument::fromJson(prefs.value("brenvale.student_data").toString().toUtf8()).object();
+    QCOMPARE(record.value("personal_id").toString(), QStringLiteral("20240001"));
+    QVERIFY(!record.contains("password"));
+    QVERIFY(!run.lines.all().contains("brenvale-demo"));
+  }
+};
+
+QTEST_GUILESS_MAIN(E2eSignInTest)
+#include "tst_e2e_signin.moc"

@@ -1,0 +1,99 @@
+// What the home tests share: a scripted back-end with one student, its classes, its count and its
+// subjects; the two stores in a temporary folder; the route table; the console lines.
+#pragma once
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "core/Routes/app_routes.h"
+#include "core/local/local_controller.h"
+#include "core/prefs.h"
+#include "core/utils/theme_service.h"
+#include "fake_server.h"
+#include "kit/navigator.h"
+#include "kit/registry.h"
+#include "kit/translations.h"
+#include "stores/file_store.h"
+#include "stores/preferences_store.h"
+#include "test_util.h"
+
+namespace home_test {
+
+using test_support::FakeServer;
+using test_support::RecordedRequest;
+using test_support::ScriptedAnswer;
+
+inline const QByteArray kStudent =
+    R"({"student_id":7,"name":"Lina Haddad","email":"lina@example.org","password":"","personal_id":"20240001","class_id":3})";
+inline const QByteArray kClasses = R"([{"class_id":3,"class_name":"Grade 3","icon":"c.png"}])";
+inline QByteArray subjectsJson(int count, const QString& iconBase = "http://127.0.0.1:9/icons/") {
+  QByteArray json = "[";
+  for (int i = 1; i <= count; ++i) {
+    if (i > 1) json += ",";
+    json += QStringLiteral(R"({"subject_id":%1,"subject_name":"Subject %1","icon":"%2s%1.png"})")
+                .arg(i)
+                .arg(iconBase)
+                .toUtf8();
+  }
+  return json + "]";
+}
+inline QByteArray countJson(int count) { return QStringLiteral(R"({"count":%1})").arg(count).toUtf8(); }
+
+inline constexpr auto kStudentPath = "/get_student_info.php";
+inline constexpr auto kClassesPath = "/get_classes.php";
+inline constexpr auto kCountPath = "/new_notifications_count.php";
+inline constexpr auto kSubjectsPath = "/get_class_subjects.php";
+inline constexpr auto kLogoutPath = "/logout.php";
+
+// The back-end as the home screen sees it when everything works.
+inline void scriptSchool(FakeServer& server, int count = 0, int subjects = 3) {
+  server.script(kStudentPath, ScriptedAnswer::json(kStudent));
+  server.script(kClassesPath, ScriptedAnswer::json(kClasses));
+  server.script(kCountPath, ScriptedAnswer::json(countJson(count)));
+  server.script(kSubjectsPath, ScriptedAnswer::json(subjectsJson(subjects)));
+  server.script(kLogoutPath, ScriptedAnswer::json(R"({"status":"success"})"));
+}
+
+inline QList<RecordedRequest> requestsTo(const FakeServer& server, const QString& path) {
+  QList<RecordedRequest> found;
+  for (const RecordedRequest& r : server.requests())
+    if (r.path == path) found << r;
+  return found;
+}
+inline QString field(const RecordedRequest& r, const QString& name) {
+  for (const auto& [k, v] : r.form)
+    if (k == name) return v;
+  return {};
+}
+
+// The stores in a fresh temporary folder, the route table and the two application-wide
+// controllers, as start-up leaves them.
+class AppEnvironment {
+public:
+  AppEnvironment() {
+    qputenv("BRENVALE_DATA_DIR", m_dir.filePath("data").toUtf8());
+    qputenv("BRENVALE_DOCUMENTS_DIR", m_dir.filePath("docs").toUtf8());
+    QDir().mkpath(m_dir.filePath("data"));
+    QDir().mkpath(m_dir.filePath("docs"));
+    test_support::runTask(platform::FileStore::openDefault());
+    setPrefs(test_support::runTask(platform::PreferencesStore::getInstance()));
+    kit::Navigator::instance().setRoutes(AppRoutes::routes());
+    kit::Registry::instance().put(new ThemeController);
+    kit::Registry::instance().put(new MyLocalController);
+    kit::Translations::instance().setLanguage("en");
+  }
+  ~AppEnvironment() {
+    kit::Registry::instance().resetForTesting();
+    kit::Navigator::instance().resetForTesting();
+    platform::PreferencesStore::resetForTesting();
+    platform::FileStore::resetForTesting();
+    setPrefs(nullptr);
+  }
+
+private:
+  QTemporaryDir m_dir;
+};
+
+}  // namespace home_test
