@@ -31,6 +31,7 @@ public:
     run.start();
     if (run.waitForRoot()) return true;
     qWarning("%s", qPrintable(run.lines.join('\n')));
+    for (const auto& c : run.host.calls()) qWarning("call %s %s", qPrintable(c.channel), qPrintable(c.method));
     return false;
   }
   [[nodiscard]] QQuickWindow* window() const { return run.binding->window(); }

@@ -17,7 +17,7 @@ using Form = QList<std::pair<QString, QString>>;
 
 class LoginControllerTest : public QObject {
   Q_OBJECT
-  fake::Host m_host;  // the engine's messenger, which the application's code refers to
+  fake::Host m_host;  // the engine's messenger
   FakeServer m_server;
   std::unique_ptr<PrefsInTempDir> m_prefs;
 

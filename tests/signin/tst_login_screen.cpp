@@ -1,7 +1,8 @@
 // The login screen on its real page: validation only on the button, error texts until the next
 // validation, masking with the eye control, the loading animation in place of the button, the
 // logo by language, rebuilds and visits, the keyboard, and a sign-in through the page.
-#include <QAccessible>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -132,8 +133,14 @@ private Q_SLOTS:
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
     QList<QTcpSocket*> held;
+    bool refuse = false;  // once set, every connection (a retry too) is closed at once
     connect(&silent, &QTcpServer::newConnection, this, [&] {
-      while (QTcpSocket* s = silent.nextPendingConnection()) held << s;
+      while (QTcpSocket* s = silent.nextPendingConnection()) {
+        if (refuse)
+          s->abort();
+        else
+          held << s;
+      }
     });
     m_app = std::make_unique<Screens>(m_home, m_server);
     qputenv("BRENVALE_BASE_URL", QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()).toUtf8());
@@ -147,13 +154,17 @@ private Q_SLOTS:
     QTRY_VERIFY(shown("loginLoading"));
     QVERIFY(!shown("loginButton"));
     QVERIFY(controller()->isLoading());
-    QQuickItem* loading = item("loginLoading");
+    // 30 % of the window's shorter side, the animation's drawing scaled to it.
+    QQuickItem* loading = item("loginLoadingAnimation");
     QCOMPARE(loading->width(), 720 * 0.30);
     QTRY_COMPARE(loading->property("status").toInt(), 2);
+    QQuickItem* player = item("loginLoadingAnimation_player");
+    QCOMPARE(player->width() * player->scale(), 720 * 0.30);
     // The fields stay editable meanwhile.
     typeInto("personalIdField", "9");
     QCOMPARE(controller()->personalId, QStringLiteral("202400019"));
     QTRY_COMPARE(held.size(), 1);
+    refuse = true;
     for (QTcpSocket* s : held) s->abort();
     QTRY_VERIFY(shown("loginButton"));
     QVERIFY(!shown("loginLoading"));
@@ -243,8 +254,8 @@ private Q_SLOTS:
     openLogin();
     for (const char* name : {"personalIdField_input", "passwordField_input", "passwordEye", "loginButton"}) {
       QVERIFY2(item(name), name);
-      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item(name));
-      QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), name);
+      const QString accessible = QQmlProperty::read(item(name), "Accessible.name", qmlContext(item(name))).toString();
+      QVERIFY2(!accessible.isEmpty(), name);
     }
     m_app->click(item("personalIdField_input"));
     QTRY_VERIFY(item("personalIdField_input")->hasActiveFocus());
@@ -277,7 +288,8 @@ private Q_SLOTS:
     QTRY_COMPARE(m_app->stack(), QStringList{"/homePageView"});
     QStringList paths;
     for (const auto& r : m_server.requests()) paths << r.path;
-    QCOMPARE(paths, (QStringList{"/login.php", "/get_student_info.php", "/get_student_info.php", "/save_token.php",
+    // The home screen's own requests follow.
+    QCOMPARE(paths.mid(0, 5), (QStringList{"/login.php", "/get_student_info.php", "/get_student_info.php", "/save_token.php",
                                  "/get_student_info.php"}));
     // The password reaches no console line.
     QVERIFY(!m_app->run.lines.join('\n').contains("brenvale-demo"));

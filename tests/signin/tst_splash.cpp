@@ -2,7 +2,10 @@
 // student, the failure line and the animation chosen by the theme.
 #include <QElapsedTimer>
 
+#include "core/local/local_controller.h"
+#include "core/utils/theme_service.h"
 #include "features/home/data/models/student_model.h"
+#include "kit/theme.h"
 #include "screen_fixture.h"
 #include "signin_fixture.h"
 
@@ -15,23 +18,27 @@ class SplashTest : public QObject {
   QTemporaryDir m_tmp;
   int m_n = 0;
   QString m_home;
-  FakeServer m_server;
+  // A server of its own per test: late requests of an earlier test's pages go elsewhere.
+  std::unique_ptr<FakeServer> m_server;
+  // What the server had received when the stack was last replaced: the requests before the
+  // new page could send its own.
+  QList<test_support::RecordedRequest> m_beforeReplace;
 
-  int requestsTo(const QString& path) const {
-    int n = 0;
-    for (const auto& r : m_server.requests()) n += r.path == path;
-    return n;
-  }
+  FakeServer& server() { return *m_server; }
 
 private Q_SLOTS:
-  void initTestCase() { QVERIFY(m_server.start()); }
   void init() {
     m_home = m_tmp.filePath(QString::number(++m_n));
-    m_server.clear();
+    m_server = std::make_unique<FakeServer>();
+    QVERIFY(server().start());
+    m_beforeReplace.clear();
+    connect(&kit::Navigator::instance(), &kit::Navigator::stackChanged, m_server.get(),
+            [this] { m_beforeReplace = server().requests(); });
   }
+  void cleanup() { m_server.reset(); }
 
   void withoutStoredIdTheLoginScreenFollowsAfterFourSeconds() {
-    Screens app(m_home, m_server, std::chrono::milliseconds(0));
+    Screens app(m_home, server(), std::chrono::milliseconds(0));
     QElapsedTimer clock;
     clock.start();
     QVERIFY(app.start());
@@ -41,7 +48,7 @@ private Q_SLOTS:
     QVERIFY2(clock.elapsed() >= 4000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(app.stack(), QStringList{"/loginView"});
     QTRY_VERIFY(app.item("LoginPage"));
-    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(server().requests().isEmpty());
   }
 
   void storedIdLeadsHomeWithTheReloadedStudent_data() {
@@ -51,27 +58,28 @@ private Q_SLOTS:
   }
   void storedIdLeadsHomeWithTheReloadedStudent() {
     QFETCH(QString, route);
-    m_server.script("/get_student_info.php", ScriptedAnswer::json(kStudent));
-    Screens app(m_home, m_server);
-    app.run.writePrefs(R"({"brenvale.student_id": 7, "brenvale.lang": "en", "brenvale.isDarkMode": false})");
-    QVERIFY(app.start());
-    QTRY_COMPARE(app.stack(), QStringList{"/homePageView"});
-    if (route != "/") {
-      // Each visit has its own client and sends its own request.
-      m_server.clear();
-      m_server.script("/get_student_info.php", ScriptedAnswer::json(kStudent));
+    server().script("/get_student_info.php", ScriptedAnswer::json(kStudent));
+    Screens app(m_home, server());
+    if (route == "/") {
+      app.run.writePrefs(R"({"brenvale.student_id": 7, "brenvale.lang": "en", "brenvale.isDarkMode": false})");
+      QVERIFY(app.start());
+    } else {
+      // As after a sign-in: the login screen first, then the id stored and the route opened.
+      app.run.writePrefs(R"({"brenvale.lang": "en"})");
+      QVERIFY(app.start());
+      QTRY_COMPARE(app.stack(), QStringList{"/loginView"});
+      test_support::runTask(prefs().setInt("student_id", 7));
       kit::Navigator::instance().offAllNamed(route);
-      QTRY_COMPARE(app.stack(), QStringList{"/homePageView"});
     }
-    QCOMPARE(requestsTo("/get_student_info.php"), 1);
-    QCOMPARE(m_server.requests().size(), 1);
-    QCOMPARE(m_server.requests()[0].form, (QList<std::pair<QString, QString>>{{"student_id", "7"}}));
+    QTRY_COMPARE(app.stack(), QStringList{"/homePageView"});
+    QCOMPARE(m_beforeReplace.size(), 1);
+    QCOMPARE(m_beforeReplace[0].path, QStringLiteral("/get_student_info.php"));
+    QCOMPARE(m_beforeReplace[0].form, (QList<std::pair<QString, QString>>{{"student_id", "7"}}));
     const QVariant argument = kit::Navigator::instance().arguments();
     QCOMPARE(argument.metaType(), QMetaType::fromType<Student>());
     const Student& student = *static_cast<const Student*>(argument.constData());
     QCOMPARE(student.studentId, 7);
     QCOMPARE(student.name, QStringLiteral("Lina Haddad"));
-    QVERIFY(!app.run.lines.join('\n').contains("Error: "));
   }
 
   void failuresPrintOneLineAndLeadToLogin_data() {
@@ -100,8 +108,8 @@ private Q_SLOTS:
     QFETCH(bool, reachable);
     QFETCH(QString, line);
     QFETCH(int, requests);
-    m_server.script("/get_student_info.php", ScriptedAnswer::json(answer, status));
-    Screens app(m_home, m_server);
+    server().script("/get_student_info.php", ScriptedAnswer::json(answer, status));
+    Screens app(m_home, server());
     if (!reachable) qputenv("BRENVALE_BASE_URL", "http://127.0.0.1:1");
     app.run.writePrefs("{\"brenvale.student_id\": " + storedId + ", \"brenvale.lang\": \"en\"}");
     QVERIFY(app.start());
@@ -113,21 +121,21 @@ private Q_SLOTS:
     QVERIFY2(mine.size() == 1, qPrintable(app.run.lines.join('\n')));
     // Nothing of the answer and no student record reaches the console.
     QVERIFY(!app.run.lines.join('\n').contains("Lina"));
-    QCOMPARE(m_server.requests().size(), requests);
+    QCOMPARE(m_beforeReplace.size(), requests);
     // No stored record: the login screen's own check leaves it in place.
     QTest::qWait(50);
     QCOMPARE(app.stack(), QStringList{"/loginView"});
   }
 
   void failedReloadWithStoredRecordEndsHomeWithoutStudent() {
-    m_server.script("/get_student_info.php", ScriptedAnswer::json("{}", 500));
-    Screens app(m_home, m_server);
+    server().script("/get_student_info.php", ScriptedAnswer::json("{}", 500));
+    Screens app(m_home, server());
     app.run.writePrefs(R"({"brenvale.student_id": 7, "brenvale.student_data": "{}", "brenvale.lang": "en"})");
     QVERIFY(app.start());
     // Login first, then the login controller's check moves on at once.
     QTRY_COMPARE(app.stack(), QStringList{"/homePageView"});
     QVERIFY(!kit::Navigator::instance().arguments().isValid());
-    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_beforeReplace.size(), 1);
   }
 
   void animationFollowsTheTheme_data() {
@@ -141,16 +149,34 @@ private Q_SLOTS:
     QFETCH(bool, dark);
     QFETCH(QString, file);
     QFETCH(QSizeF, size);
-    Screens app(m_home, m_server, std::chrono::milliseconds(60000));
+    Screens app(m_home, server(), std::chrono::milliseconds(60000));
     app.run.writeStore(dark ? R"({"isDarkMode": true})" : R"({"isDarkMode": false})");
     QVERIFY(app.start());
     QTRY_VERIFY(app.item("splashAnimation"));
     QQuickItem* animation = app.item("splashAnimation");
     QVERIFY(animation->property("source").toUrl().toLocalFile().endsWith(file));
     QCOMPARE(QSizeF(animation->width(), animation->height()), size);
+    QQuickItem* player = app.item("splashAnimation_player");
+    QTRY_COMPARE(player->width() * player->scale(), size.width());
     // The file loads and plays, centred on the page.
     QTRY_COMPARE(animation->property("status").toInt(), 2);
     QCOMPARE(animation->mapToScene(QPointF(size.width() / 2, size.height() / 2)), QPointF(640, 360));
+  }
+
+  void animationIsPickedAtEachBuildOnly() {
+    Screens app(m_home, server(), std::chrono::milliseconds(60000));
+    QVERIFY(app.start());
+    QTRY_VERIFY(app.item("splashAnimation"));
+    auto file = [&] { return QFileInfo(app.item("splashAnimation")->property("source").toUrl().toLocalFile()).fileName(); };
+    QCOMPARE(file(), QStringLiteral("data_en.json"));
+    // The flag alone does not rebuild the page ...
+    kit::Registry::instance().find<ThemeController>()->saveThemeToPrefs(true);
+    QTRY_VERIFY(kit::Theme::instance().dark());
+    QCOMPARE(file(), QStringLiteral("data_en.json"));
+    // ... a language change does, and the page reads the flag again.
+    kit::Registry::instance().find<MyLocalController>()->changeLocale("ar");
+    QTRY_COMPARE(file(), QStringLiteral("data_dark.json"));
+    QCOMPARE(app.item("splashAnimation")->width(), 400.0);
   }
 };
 

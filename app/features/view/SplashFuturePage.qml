@@ -1,7 +1,6 @@
 // The start screen: an animation centred on an empty page for four seconds, then the home or
 // the login screen (decided in SplashFuturePageState).
 import QtQuick
-import Qt.labs.lottieqt
 import Brenvale.Kit
 import Brenvale.App
 
@@ -15,22 +14,19 @@ ThemedPage {
     }
     Component.onCompleted: splashState.initState()
     Connections {
-        // Rebuilds of the page: it picks its animation again by the theme's flag.
+        // A language change rebuilds every page: the animation is picked again by the theme's
+        // flag. A theme change alone does not rebuild this page.
         target: Translations
         function onLanguageChanged() { splashState.build() }
     }
-    readonly property bool themeDark: Theme.dark
-    onThemeDarkChanged: splashState.build()
 
-    LottieAnimation {
+    LoopingAnimation {
         objectName: "splashAnimation"
         Accessible.name: "splash animation"
-        Accessible.role: Accessible.Animation
         anchors.centerIn: parent
         source: splashState.animationSource
+        naturalSize: splashState.naturalSize
         width: splashState.animationSize.width
         height: splashState.animationSize.height
-        loops: LottieAnimation.Infinite
-        autoPlay: true
     }
 }

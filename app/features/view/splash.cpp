@@ -31,14 +31,11 @@ void SplashFuturePageState::initState() { kit::startDetached(_navigateToNextPage
 void SplashFuturePageState::build() {
   const ThemeController* theme = kit::Registry::instance().find<ThemeController>();
   const bool dark = theme && theme->isDarkMode();
-  if (dark) {
-    // At its own size: the animation's canvas.
-    m_source = asset_files::url(QStringLiteral("assets/icons/data_dark.json"));
-    m_size = asset_files::lottieSize(QStringLiteral("assets/icons/data_dark.json"));
-  } else {
-    m_source = asset_files::url(QStringLiteral("assets/icons/data_en.json"));
-    m_size = QSizeF(500, 500);
-  }
+  const QString file = dark ? QStringLiteral("assets/icons/data_dark.json") : QStringLiteral("assets/icons/data_en.json");
+  m_source = asset_files::url(file);
+  m_natural = asset_files::lottieSize(file);
+  // Dark: at its own size; light: in a box of 500 × 500.
+  m_size = dark ? m_natural : QSizeF(500, 500);
   Q_EMIT built();
 }
 

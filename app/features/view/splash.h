@@ -15,9 +15,10 @@
 class SplashFuturePageState : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  // Chosen when the page is built (first show, theme or language change), not followed live.
+  // Chosen when the page is built (first show, language change), not followed live.
   Q_PROPERTY(QUrl animationSource READ animationSource NOTIFY built)
   Q_PROPERTY(QSizeF animationSize READ animationSize NOTIFY built)
+  Q_PROPERTY(QSizeF naturalSize READ naturalSize NOTIFY built)
 public:
   static constexpr std::chrono::milliseconds kWait{4000};
 
@@ -32,6 +33,8 @@ public:
 
   [[nodiscard]] QUrl animationSource() const { return m_source; }
   [[nodiscard]] QSizeF animationSize() const { return m_size; }
+  // The chosen animation's own canvas size.
+  [[nodiscard]] QSizeF naturalSize() const { return m_natural; }
 
   // Tests shorten the wait; zero restores kWait.
   static void setWaitForTesting(std::chrono::milliseconds wait);
@@ -44,4 +47,5 @@ private:
 
   QUrl m_source;
   QSizeF m_size;
+  QSizeF m_natural;
 };

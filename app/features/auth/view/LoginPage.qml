@@ -3,7 +3,6 @@
 // registered LoginController, so a rebuilt page shows what was typed.
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.lottieqt
 import Brenvale.Kit
 import Brenvale.App
 
@@ -17,7 +16,10 @@ ThemedPage {
 
     // A build of the page re-reads what it shows from outside (the stored language).
     property int builds: 0
-    function rebuild() { builds += 1 }
+    function rebuild() {
+        // Without a language the interface is being taken down: nothing to show any more.
+        if (Translations.language.length > 0) builds += 1
+    }
     Connections {
         target: Translations
         // After the language change has been stored.
@@ -131,19 +133,22 @@ ThemedPage {
                 objectName: "loginButtonArea"
                 Accessible.ignored: true
                 width: parent.width
-                height: page.controller.isLoading ? loading.height : button.height
+                height: page.controller && page.controller.isLoading ? loading.height : button.height
 
-                LottieAnimation {
+                Loader {
                     id: loading
                     objectName: "loginLoading"
-                    visible: page.controller.isLoading
+                    active: page.controller.isLoading
+                    visible: active
                     anchors.horizontalCenter: parent.horizontalCenter
-                    source: visible ? LoginScreen.loadingAnimation : ""
                     width: Sizing.shortUnit * 30
                     height: LoginScreen.loadingAnimationSize.width > 0
                             ? width * LoginScreen.loadingAnimationSize.height / LoginScreen.loadingAnimationSize.width : width
-                    loops: LottieAnimation.Infinite
-                    autoPlay: true
+                    sourceComponent: LoopingAnimation {
+                        objectName: "loginLoadingAnimation"
+                        source: LoginScreen.loadingAnimation
+                        naturalSize: LoginScreen.loadingAnimationSize
+                    }
                 }
                 AbstractButton {
                     id: button

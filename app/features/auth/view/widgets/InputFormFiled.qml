@@ -51,7 +51,6 @@ Item {
             objectName: formField.objectName + "_input"
             Accessible.name: formField.hintLabel
             Accessible.description: formField.errorText
-            Accessible.passwordEdit: formField.maskInput
             width: parent.width
             text: formField.inputController ? formField.inputController.text : ""
             inputMethodHints: formField.inputKind
@@ -62,8 +61,12 @@ Item {
             placeholderTextColor: Theme.titleSmall.color
             color: Theme.titleSmall.color
             font: Theme.titleSmall.font
-            leftPadding: 12 + 24 + 12
-            rightPadding: trailing.item ? 12 + trailing.width + 4 : 12
+            // Room for the icon before the input and the control after it, on the mirrored sides
+            // while the interface runs right to left.
+            readonly property real leadingSpace: 12 + 24 + 12
+            readonly property real trailingSpace: trailing.item ? 4 + trailing.width + 4 : 12
+            leftPadding: mirrored ? trailingSpace : leadingSpace
+            rightPadding: mirrored ? leadingSpace : trailingSpace
             topPadding: 16
             bottomPadding: 16
             selectByMouse: true
