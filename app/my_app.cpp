@@ -12,6 +12,7 @@
 #include "core/theme/light_theme.h"
 #include "kit/failure.h"
 #include "kit/navigator.h"
+#include "kit/qml_network.h"
 #include "kit/registry.h"
 #include "kit/theme.h"
 #include "kit/translations.h"
@@ -38,6 +39,8 @@ void MyApp::build() {
   kit::Navigator::instance().setRoutes(AppRoutes::routes());
 
   engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  // Pictures from record addresses trust what the back-end client trusts.
+  kit::installQmlNetworkAccess(engine);
   QQmlComponent component(engine, QUrl(AppRoutes::kModuleRoot + QStringLiteral("qml/MyAppView.qml")));
   QObject* object = component.create();
   auto* root = qobject_cast<QQuickItem*>(object);

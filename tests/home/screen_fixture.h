@@ -118,6 +118,15 @@ public:
       if (QQuickItem* found = findVisibleIn(child, name)) return found;
     return nullptr;
   }
+  // The home frame's drawer (a popup, not an item).
+  QObject* drawer() const {
+    QQuickItem* frame = findVisible("homeFrame");
+    return frame ? frame->findChild<QObject*>("schoolDrawer") : nullptr;
+  }
+  qreal drawerPosition() const {
+    QObject* d = drawer();
+    return d ? d->property("position").toReal() : -1;
+  }
   QString text(const QString& name) const {
     QQuickItem* item = findVisible(name);
     return item ? item->property("text").toString() : QStringLiteral("<%1 not shown>").arg(name);

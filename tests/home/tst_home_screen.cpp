@@ -25,6 +25,8 @@ class HomeScreenTest : public QObject {
     QVERIFY(m_screen->start(size));
     m_screen->openHome(student);
     QTRY_VERIFY(screen().findVisible("homeFrame"));
+    // The route's transition holds input back until it has ended.
+    QTRY_VERIFY(!screen().find("navigatorView")->property("busy").toBool());
     if (waitForSubjects) QTRY_VERIFY(screen().findVisible("subjectGrid") || screen().findVisible("subjectsFailed"));
   }
   void scriptSubjects(int count) {
@@ -134,11 +136,11 @@ private Q_SLOTS:
       QVERIFY(shown);
       QCOMPARE(screen().text("notificationBadgeText"), badge);
       QCOMPARE(shown->property("color").value<QColor>(), QColor(Qt::red));
-      // At the bell's upper right edge.
-      const QPointF corner = bell->mapToScene({bell->width(), 0});
-      const QPointF badgeCorner = shown->mapToScene({shown->width(), 0});
-      QCOMPARE(badgeCorner.x(), corner.x());
-      QVERIFY(badgeCorner.y() - corner.y() < shown->height());
+      // In the upper right quarter of the bell.
+      const QRectF area(bell->mapToScene({0, 0}), bell->size());
+      const QRectF box(shown->mapToScene({0, 0}), shown->size());
+      QVERIFY(box.center().x() > area.center().x() && box.right() <= area.right());
+      QVERIFY(box.top() >= area.top() && box.center().y() < area.center().y());
     }
   }
 
@@ -184,9 +186,8 @@ private Q_SLOTS:
     QVERIFY(screen().click("menuButton"));
     QTRY_VERIFY(screen().findVisible("drawerGreeting"));
     QCOMPARE(screen().text("drawerGreeting"), "Welcome, Unknown!");
-    QQuickItem* drawer = screen().find("schoolDrawer");
-    QCOMPARE(drawer->property("width").toReal(), 0.75 * 700);
-    QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
+    QCOMPARE(screen().drawer()->property("width").toReal(), 0.75 * 700);
+    QTRY_COMPARE(screen().drawerPosition(), 1.0);
     QCOMPARE(screen().text("drawerEntryTitle_person"), "Profile");
     QCOMPARE(screen().text("drawerEntryTitle_settings"), "Settings");
     QCOMPARE(screen().text("drawerEntryTitle_logout"), "Logout");
@@ -204,11 +205,12 @@ private Q_SLOTS:
     QVERIFY(screen().click("bellArea"));
     QTRY_VERIFY(screen().findVisible("MessagesPage"));
     QCOMPARE(screen().findVisible("MessagesPage")->property("studentId").toLongLong(), 7);
+    QTRY_VERIFY(!screen().find("navigatorView")->property("busy").toBool());
     QVERIFY(screen().click("backButton"));
     QTRY_VERIFY(!screen().find("MessagesPage"));
     QVERIFY(screen().click("menuButton"));
     QTRY_VERIFY(screen().findVisible("notificationCardTap"));
-    QTRY_COMPARE(screen().find("schoolDrawer")->property("position").toReal(), 1.0);
+    QTRY_COMPARE(screen().drawerPosition(), 1.0);
     QVERIFY(screen().click("notificationCardTap"));
     QTRY_VERIFY(screen().findVisible("MessagesPage"));
     QCOMPARE(screen().findVisible("MessagesPage")->property("studentId").toLongLong(), 7);
@@ -237,7 +239,7 @@ private Q_SLOTS:
     show(QSize(1000, 700));
     QVERIFY(screen().click("menuButton"));
     QTRY_VERIFY(screen().findVisible(entry));
-    QTRY_COMPARE(screen().find("schoolDrawer")->property("position").toReal(), 1.0);
+    QTRY_COMPARE(screen().drawerPosition(), 1.0);
     QVERIFY(screen().click(entry));
     QTRY_COMPARE(kit::Navigator::instance().stackNames(), (QStringList{"/homePageView", route}));
   }
@@ -245,9 +247,9 @@ private Q_SLOTS:
   void languageMenuSwitchesToArabicAndRebuilds() {
     show(QSize(1000, 700));
     QVERIFY(screen().click("menuButton"));
-    QTRY_COMPARE(screen().find("schoolDrawer")->property("position").toReal(), 1.0);
-    screen().find("schoolDrawer")->metaObject()->invokeMethod(screen().find("schoolDrawer"), "close");
-    QTRY_COMPARE(screen().find("schoolDrawer")->property("position").toReal(), 0.0);
+    QTRY_COMPARE(screen().drawerPosition(), 1.0);
+    QMetaObject::invokeMethod(screen().drawer(), "close");
+    QTRY_COMPARE(screen().drawerPosition(), 0.0);
     QVERIFY(screen().click("languageMenuButton"));
     QTRY_VERIFY(screen().findVisible("language_ar"));
     QCOMPARE(screen().text("language_en"), "english");
@@ -269,12 +271,12 @@ private Q_SLOTS:
   void aRebuildClosesAnOpenDrawer() {
     show(QSize(1000, 700));
     QVERIFY(screen().click("menuButton"));
-    QTRY_COMPARE(screen().find("schoolDrawer")->property("position").toReal(), 1.0);
+    QTRY_COMPARE(screen().drawerPosition(), 1.0);
     kit::Registry::instance().find<ThemeController>()->saveThemeToPrefs(true);
     // A new frame: the old drawer goes with the old frame, the new one is closed.
     QTRY_VERIFY(!screen().findVisible("drawerGreeting"));
     QTRY_VERIFY(screen().findVisible("subjectGrid"));
-    QCOMPARE(screen().find("schoolDrawer")->property("position").toReal(), 0.0);
+    QCOMPARE(screen().drawerPosition(), 0.0);
     QCOMPARE(requestCount(kSubjectsPath), 2);
     QCOMPARE(requestCount(kStudentPath), 1);
   }
@@ -318,8 +320,8 @@ private Q_SLOTS:
     QCOMPARE(screen().text("notificationCardSubtitle"), "You have 0 new messages");
     QVERIFY(screen().findVisible("notificationBadge"));
     // Built again on the next opening.
-    screen().find("schoolDrawer")->metaObject()->invokeMethod(screen().find("schoolDrawer"), "close");
-    QTRY_COMPARE(screen().find("schoolDrawer")->property("position").toReal(), 0.0);
+    QMetaObject::invokeMethod(screen().drawer(), "close");
+    QTRY_COMPARE(screen().drawerPosition(), 0.0);
     QVERIFY(screen().click("menuButton"));
     QTRY_COMPARE(screen().text("notificationCardSubtitle"), "You have 5 new messages");
   }

@@ -3,6 +3,7 @@
 // "arrow_back". Direction-bearing icons turn round in right-to-left layouts.
 import QtQuick
 import QtQuick.Shapes
+import Brenvale.Kit
 
 Item {
     id: icon
@@ -15,7 +16,9 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    readonly property bool mirrorsInRtl: name === "arrow_forward" || name === "arrow_back" || name === "logout"
+    // Popups (the drawer) lie outside the mirrored shell, so the language decides.
+    readonly property bool turned: (name === "arrow_forward" || name === "arrow_back" || name === "logout")
+                                   && Translations.rightToLeft
 
     readonly property var paths: ({
         "menu": "M3 6 H21 V8 H3 Z M3 11 H21 V13 H3 Z M3 16 H21 V18 H3 Z",
@@ -37,9 +40,9 @@ Item {
     Shape {
         width: 24
         height: 24
-        x: icon.mirrorsInRtl && icon.LayoutMirroring.enabled ? icon.width : 0
+        x: icon.turned ? icon.width : 0
         transform: Scale {
-            xScale: (icon.mirrorsInRtl && icon.LayoutMirroring.enabled ? -1 : 1) * icon.width / 24
+            xScale: (icon.turned ? -1 : 1) * icon.width / 24
             yScale: icon.height / 24
         }
         antialiasing: true

@@ -70,9 +70,10 @@ ThemedPage {
                         Layout.fillHeight: true
 
                         LottieAnimation {
+                            id: bellAnimation
                             objectName: "bellAnimation"
                             // A square animation, as large as the bar allows.
-                            width: Math.min(bell.width, bell.height)
+                            width: Math.min(bell.width, bell.height - 8)
                             height: width
                             anchors.centerIn: parent
                             source: homeState.asset("assets/icons/notification.json")
@@ -81,15 +82,16 @@ ThemedPage {
                         }
                         Rectangle {
                             objectName: "notificationBadge"
+                            z: 1
                             Accessible.name: badgeText.text
                             visible: homeState.notificationCount > 0
                             color: "red"
                             radius: height / 2
                             height: 20
                             width: Math.max(height, badgeText.implicitWidth + 10)
-                            anchors.top: parent.top
-                            anchors.topMargin: 4
-                            anchors.right: parent.right
+                            // At the drawn bell's upper right edge.
+                            y: 4
+                            x: (bell.width + bellAnimation.width) / 2 - width * 2 / 3
                             Text {
                                 id: badgeText
                                 objectName: "notificationBadgeText"
@@ -206,7 +208,8 @@ ThemedPage {
                     Accessible.name: text
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
-                    text: qsTr("welcome") + " : " + homeState.body.data.name
+                    // The content goes with the next build; until then data may be empty.
+                    text: qsTr("welcome") + " : " + (homeState.body.finished ? homeState.body.data.name : "")
                     color: Theme.onBackground
                     font: Theme.bodyMedium.font
                 }

@@ -12,7 +12,6 @@ import Brenvale.App
 Drawer {
     id: drawer
     objectName: "schoolDrawer"
-    Accessible.name: "drawer"
 
     // The home state's student and count.
     property var studentId
@@ -22,6 +21,8 @@ Drawer {
     property url notificationAnimation
 
     width: Sizing.shortUnit * 75
+    // The whole height of the window (the overlay it is shown in).
+    height: parent ? parent.height : 0
     edge: Translations.rightToLeft ? Qt.RightEdge : Qt.LeftEdge
     background: Rectangle {
         objectName: "drawerBackground"
@@ -59,6 +60,9 @@ Drawer {
         Flickable {
             id: content
             objectName: "drawerContent"
+            // The drawer lies in the window's overlay, outside the mirrored shell.
+            LayoutMirroring.enabled: Translations.rightToLeft
+            LayoutMirroring.childrenInherit: true
             contentHeight: column.implicitHeight
             clip: true
             // The count as it was when this content was built.
@@ -78,8 +82,10 @@ Drawer {
 
                     Rectangle {
                         objectName: "drawerAvatar"
-                        x: 16
-                        y: 24
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
+                        anchors.top: parent.top
+                        anchors.topMargin: 24
                         width: 72
                         height: 72
                         radius: width / 2
@@ -119,50 +125,51 @@ Drawer {
                         border.color: "#1f000000"
                     }
 
-                    RowLayout {
-                        anchors.fill: parent
-                        spacing: 8
-                        LottieAnimation {
-                            objectName: "drawerNotificationAnimation"
-                            Layout.preferredWidth: Sizing.shortUnit * 20
-                            Layout.preferredHeight: Sizing.shortUnit * 20
-                            source: drawer.notificationAnimation
-                            loops: LottieAnimation.Infinite
-                            autoPlay: true
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Label {
-                                id: cardTitle
-                                objectName: "notificationCardTitle"
-                                Accessible.name: text
-                                Layout.fillWidth: true
-                                wrapMode: Text.WordWrap
-                                text: Translations.fill(qsTr("new_notification"), { count: String(drawer.notificationCount) })
-                                color: "black"
-                                font: Theme.bodySmall.font
-                            }
-                            Label {
-                                objectName: "notificationCardSubtitle"
-                                Accessible.name: text
-                                Layout.fillWidth: true
-                                wrapMode: Text.WordWrap
-                                text: Translations.fill(qsTr("new_messages"), { count: String(content.builtCount) })
-                                color: "#616161"
-                                font.family: Theme.bodySmall.font.family
-                                font.pixelSize: 13
-                            }
-                        }
-                        HomeIcon {
-                            name: "arrow_forward"
-                            color: "#616161"
-                        }
-                    }
-                    MouseArea {
+                    ItemDelegate {
                         objectName: "notificationCardTap"
-                        anchors.fill: parent
+                        Accessible.name: cardTitle.text
+                        width: parent.width
+                        padding: 0
                         onClicked: actions.openMessages(drawer.studentId)
+                        contentItem: RowLayout {
+                            spacing: 8
+                            LottieAnimation {
+                                objectName: "drawerNotificationAnimation"
+                                Layout.preferredWidth: Sizing.shortUnit * 20
+                                Layout.preferredHeight: Sizing.shortUnit * 20
+                                source: drawer.notificationAnimation
+                                loops: LottieAnimation.Infinite
+                                autoPlay: true
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Label {
+                                    id: cardTitle
+                                    objectName: "notificationCardTitle"
+                                    Accessible.name: text
+                                    Layout.fillWidth: true
+                                    wrapMode: Text.WordWrap
+                                    text: Translations.fill(qsTr("new_notification"), { count: String(drawer.notificationCount) })
+                                    color: "black"
+                                    font: Theme.bodySmall.font
+                                }
+                                Label {
+                                    objectName: "notificationCardSubtitle"
+                                    Accessible.name: text
+                                    Layout.fillWidth: true
+                                    wrapMode: Text.WordWrap
+                                    text: Translations.fill(qsTr("new_messages"), { count: String(content.builtCount) })
+                                    color: "#616161"
+                                    font.family: Theme.bodySmall.font.family
+                                    font.pixelSize: 13
+                                }
+                            }
+                            HomeIcon {
+                                name: "arrow_forward"
+                                color: "#616161"
+                            }
+                        }
                     }
                 }
 

@@ -31,7 +31,7 @@ Item {
         width: 200
         height: 200
         visible: !!subjectsArea.request && subjectsArea.request.loading
-        source: visible ? subjectsArea.loadingSource : ""
+        source: subjectsArea.loadingSource
         loops: LottieAnimation.Infinite
         autoPlay: true
     }
@@ -47,7 +47,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 250
             height: 250
-            source: parent.visible ? subjectsArea.emptySource : ""
+            source: subjectsArea.emptySource
             loops: LottieAnimation.Infinite
             autoPlay: true
         }

@@ -9,11 +9,11 @@
 #include "core/Routes/app_routes.h"
 #include "core/local/local_controller.h"
 #include "core/utils/theme_service.h"
+#include "features/home/view/school_drawer.h"
 #include "kit/async.h"
 #include "kit/binding.h"
 #include "kit/log.h"
 #include "kit/navigator.h"
-#include "kit/qml_network.h"
 #include "kit/registry.h"
 #include "kit/sizing.h"
 #include "kit/translations.h"
@@ -59,8 +59,6 @@ HomePageState::HomePageState(QObject* parent)
 HomePageState::~HomePageState() = default;
 
 void HomePageState::componentComplete() {
-  // Pictures of the subjects come from the back-end over HTTPS.
-  kit::installQmlNetworkAccess(qmlEngine(this));
   const QVariant argument = kit::Navigator::instance().arguments();
   firstShow(argument.canConvert<Student>() ? std::optional<Student>(argument.value<Student>()) : std::nullopt);
 }
@@ -158,10 +156,7 @@ bool HomePageState::isDesktop() const { return kit::Sizing::instance().isDesktop
 
 void HomePageState::_changeLanguage(const QString& languageCode) { localeController->changeLocale(languageCode); }
 
-void HomePageState::openMessages() const {
-  kit::Navigator::instance().to(QUrl(AppRoutes::kModuleRoot + QStringLiteral("features/home/view/MessagesPage.qml")),
-                                {{QStringLiteral("studentId"), m_student.studentId}});
-}
+void HomePageState::openMessages() const { SchoolDrawerActions::openMessages(m_student.studentId); }
 
 void HomePageState::openSubject(int index) const {
   if (index < 0 || index >= m_shownSubjects.size()) return;
