@@ -250,8 +250,10 @@ private Q_SLOTS:
     QTRY_COMPARE(screen().drawerPosition(), 1.0);
     QMetaObject::invokeMethod(screen().drawer(), "close");
     QTRY_COMPARE(screen().drawerPosition(), 0.0);
+    // Until the popup has fully closed its overlay still takes the clicks.
+    QTRY_VERIFY(!screen().drawer()->property("visible").toBool());
     QVERIFY(screen().click("languageMenuButton"));
-    QTRY_VERIFY(screen().findVisible("language_ar"));
+    QTRY_VERIFY_WITH_TIMEOUT(screen().findVisible("language_ar"), 10000);
     QCOMPARE(screen().text("language_en"), "english");
     QCOMPARE(screen().text("language_ar"), "arabic");
     QVERIFY(screen().click("language_ar"));

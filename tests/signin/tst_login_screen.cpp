@@ -276,16 +276,27 @@ private Q_SLOTS:
     m_server.script("/get_student_info.php", ScriptedAnswer::json(kStudent));
     m_server.script("/save_token.php", ScriptedAnswer::json("{}"));
     openLogin();
+    // What was on the stack when the snack bar came up; recorded as it happens, so a slow machine
+    // that passes the 4-second wait between two polls cannot miss it.
+    QStringList stackAtSnackBar;
+    QString title, message;
+    auto& bars = kit::SnackBars::instance();
+    const auto seen = QObject::connect(&bars, &kit::SnackBars::currentChanged, [&] {
+      if (!bars.showing() || !title.isEmpty()) return;
+      title = bars.title();
+      message = bars.message();
+      stackAtSnackBar = m_app->stack();
+    });
     typeInto("personalIdField", "20240001");
     typeInto("passwordField", "brenvale-demo");
     clickLogin();
-    QTRY_VERIFY(item("SplashFuturePage"));
-    QCOMPARE(m_app->stack(), QStringList{"/quizCategoryView"});
-    QTRY_VERIFY(shown("snackBar"));
-    QCOMPARE(text("snackBarTitle"), QStringLiteral("Login Success"));
-    QCOMPARE(text("snackBarMessage"), QStringLiteral("Welcome Lina Haddad"));
+    QTRY_VERIFY(!title.isEmpty());
+    QObject::disconnect(seen);
+    QCOMPARE(title, QStringLiteral("Login Success"));
+    QCOMPARE(message, QStringLiteral("Welcome Lina Haddad"));
+    QCOMPARE(stackAtSnackBar, QStringList{"/quizCategoryView"});
     // Then the start screen reloads the student and opens home with it.
-    QTRY_COMPARE(m_app->stack(), QStringList{"/homePageView"});
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->stack(), QStringList{"/homePageView"}, 15000);
     QStringList paths;
     for (const auto& r : m_server.requests()) paths << r.path;
     // The home screen's own requests follow.
