@@ -53,7 +53,7 @@ ThemedPage {
                     ToolButton {
                         objectName: "menuButton"
                         Accessible.name: "menu"
-                        contentItem: HomeIcon {
+                        contentItem: MaterialIcon {
                             name: "menu"
                             color: Theme.appBarTitleColor
                         }
@@ -112,7 +112,7 @@ ThemedPage {
                     ToolButton {
                         objectName: "languageMenuButton"
                         Accessible.name: "language"
-                        contentItem: HomeIcon {
+                        contentItem: MaterialIcon {
                             name: "more_vert"
                             color: Theme.appBarTitleColor
                         }

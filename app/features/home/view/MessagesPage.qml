@@ -18,7 +18,7 @@ ThemedPage {
             ToolButton {
                 objectName: "backButton"
                 Accessible.name: "back"
-                contentItem: HomeIcon { name: "arrow_back"; color: Theme.appBarTitleColor }
+                contentItem: MaterialIcon { name: "arrow_back"; color: Theme.appBarTitleColor }
                 onClicked: Navigator.back()
             }
             Item { Layout.fillWidth: true }

@@ -165,7 +165,7 @@ Drawer {
                                     font.pixelSize: 13
                                 }
                             }
-                            HomeIcon {
+                            MaterialIcon {
                                 name: "arrow_forward"
                                 color: "#616161"
                             }
@@ -229,18 +229,7 @@ Drawer {
                 onClicked: entry.action()
                 contentItem: RowLayout {
                     spacing: 16
-                    Loader {
-                        // The person icon is the kit's; the others are the home screen's.
-                        sourceComponent: entry.icon === "person" ? personIcon : homeIcon
-                        Component {
-                            id: personIcon
-                            MaterialIcon { name: "person"; color: entry.iconColor }
-                        }
-                        Component {
-                            id: homeIcon
-                            HomeIcon { name: entry.icon; color: entry.iconColor }
-                        }
-                    }
+                    MaterialIcon { name: entry.icon; color: entry.iconColor }
                     Label {
                         objectName: "drawerEntryTitle_" + entry.icon
                         Layout.fillWidth: true
@@ -248,7 +237,7 @@ Drawer {
                         color: "black"
                         font: Theme.bodySmall.font
                     }
-                    HomeIcon {
+                    MaterialIcon {
                         name: "arrow_forward"
                         color: "#616161"
                     }
