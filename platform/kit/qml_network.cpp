@@ -7,6 +7,8 @@
 #include <QQmlNetworkAccessManagerFactory>
 #include <QSslConfiguration>
 
+#include "tls.h"
+
 namespace kit {
 
 namespace {
@@ -32,10 +34,7 @@ class Factory : public QQmlNetworkAccessManagerFactory {
 public:
   // Called on the engine's threads (the picture loader has its own).
   QNetworkAccessManager* create(QObject* parent) override {
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    const QString caFile = qEnvironmentVariable("BRENVALE_CA_FILE");
-    if (!caFile.isEmpty()) config.addCaCertificates(caFile, QSsl::Pem);
-    return new TrustingAccessManager(config, parent);
+    return new TrustingAccessManager(trustedSslConfiguration(), parent);
   }
 };
 

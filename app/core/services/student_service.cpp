@@ -6,13 +6,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 
 #include "core/prefs.h"
 #include "device_info.h"
 #include "features/home/data/models/json_fields.h"
 #include "kit/failure.h"
 #include "kit/log.h"
+#include "kit/tls.h"
 
 using json_fields::Json;
 using json_fields::kindOf;
@@ -125,14 +125,6 @@ struct Answer {
   QByteArray body;
 };
 
-QSslConfiguration sslConfiguration() {
-  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-  // Development and tests: trust the certificates of a local back-end as well.
-  const QString caFile = qEnvironmentVariable("BRENVALE_CA_FILE");
-  if (!caFile.isEmpty()) config.addCaCertificates(caFile, QSsl::Pem);
-  return config;
-}
-
 bool isAnsweredError(QNetworkReply::NetworkError error) {
   // Errors that Qt derives from an HTTP status: the request itself was answered.
   return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
@@ -153,7 +145,7 @@ QCoro::Task<Answer> send(QString urlText, std::optional<QByteArray> form) {
   const DeleteLater release{manager};  // the reply is the manager's child and goes with it
   manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
   QNetworkRequest request{QUrl(urlText)};
-  request.setSslConfiguration(sslConfiguration());
+  request.setSslConfiguration(kit::trustedSslConfiguration());
   QNetworkReply* reply;
   if (form) {
     request.setHeader(QNetworkRequest::ContentTypeHeader,
