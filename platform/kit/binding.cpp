@@ -14,9 +14,12 @@ engine::AppBinding* g_binding = nullptr;
 void loadFonts(const QString& assetFolder) {
   // The font files may be absent (a development tree without assets): the family then falls
   // back to the system's default.
-  const QDir dir(QDir(assetFolder).filePath(QStringLiteral("assets/fonts/cairo")));
-  for (const QString& file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
-    QFontDatabase::addApplicationFont(dir.filePath(file));
+  // "cairo" for text, "Material Icons" for the icons drawn by ligature name.
+  for (const char* family : {"assets/fonts/cairo", "assets/fonts/material-icons"}) {
+    const QDir dir(QDir(assetFolder).filePath(QString::fromLatin1(family)));
+    for (const QString& file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
+      QFontDatabase::addApplicationFont(dir.filePath(file));
+  }
 }
 }  // namespace
 

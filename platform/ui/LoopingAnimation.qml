@@ -1,16 +1,21 @@
-// A JSON vector animation playing in a loop from the moment it is shown, drawn at the size the
-// item is given (its own size when none is). The player draws at the animation's canvas size
-// whatever its item size, so the drawing is scaled to fit; naturalSize is that canvas ("w" × "h").
+// The one way the client plays a JSON vector animation: in a loop from the moment it is shown,
+// drawn at the size the item is given, or at the file's own canvas size ("w" × "h") when it is
+// given none. The player underneath draws at the canvas size whatever its item size, so the
+// drawing is scaled to fit and centred.
 import QtQuick
 import Qt.labs.lottieqt
+import Brenvale.Kit
 
 Item {
     id: root
     objectName: "loopingAnimation"
     Accessible.role: Accessible.Animation
     property url source
-    property size naturalSize
+    property size naturalSize: Assets.lottieSize(source)
     readonly property alias status: player.status
+    // The drawn size of the canvas inside the item.
+    readonly property real drawnScale: naturalSize.width > 0 && naturalSize.height > 0
+        ? Math.min(width / naturalSize.width, height / naturalSize.height) : 1
     implicitWidth: naturalSize.width
     implicitHeight: naturalSize.height
 
@@ -21,7 +26,8 @@ Item {
         loops: LottieAnimation.Infinite
         autoPlay: true
         transformOrigin: Item.TopLeft
-        scale: root.naturalSize.width > 0 ? Math.min(root.width / root.naturalSize.width,
-                                                     root.height / root.naturalSize.height) : 1
+        scale: root.drawnScale
+        x: (root.width - root.naturalSize.width * root.drawnScale) / 2
+        y: (root.height - root.naturalSize.height * root.drawnScale) / 2
     }
 }

@@ -8,7 +8,7 @@
 #include "core/prefs.h"
 #include "core/utils/theme_service.h"
 #include "features/auth/view/signin_probe.h"
-#include "features/view/asset_files.h"
+#include "kit/assets.h"
 #include "kit/async.h"
 #include "kit/failure.h"
 #include "kit/log.h"
@@ -32,8 +32,8 @@ void SplashFuturePageState::build() {
   const ThemeController* theme = kit::Registry::instance().find<ThemeController>();
   const bool dark = theme && theme->isDarkMode();
   const QString file = dark ? QStringLiteral("assets/icons/data_dark.json") : QStringLiteral("assets/icons/data_en.json");
-  m_source = asset_files::url(file);
-  m_natural = asset_files::lottieSize(file);
+  m_source = kit::assets::url(file);
+  m_natural = kit::assets::lottieSize(file);
   // Dark: at its own size; light: in a box of 500 × 500.
   m_size = dark ? m_natural : QSizeF(500, 500);
   Q_EMIT built();

@@ -4,7 +4,7 @@
 
 #include "core/prefs.h"
 #include "features/auth/view/signin_probe.h"
-#include "features/view/asset_files.h"
+#include "kit/assets.h"
 #include "kit/registry.h"
 #include "kit/translations.h"
 
@@ -25,7 +25,7 @@ LoginController* LoginScreen::registerController() const {
 
 QUrl LoginScreen::logoSource() const {
   const bool english = prefs().getString(QStringLiteral("lang")) == QStringLiteral("en");
-  return asset_files::url(english ? QStringLiteral("assets/images/logo.png") : QStringLiteral("assets/images/logo_ar.png"));
+  return kit::assets::url(english ? QStringLiteral("assets/images/logo.png") : QStringLiteral("assets/images/logo_ar.png"));
 }
 
 QString LoginScreen::checkPersonalId(const QString& input) const {
@@ -37,8 +37,8 @@ QString LoginScreen::checkPassword(const QString& input) const {
   return input.isEmpty() ? kit::Translations::instance().tr(QStringLiteral("enter_your_password")) : QString();
 }
 
-QUrl LoginScreen::loadingAnimation() const { return asset_files::url(kLoading); }
+QUrl LoginScreen::loadingAnimation() const { return kit::assets::url(kLoading); }
 
-QSizeF LoginScreen::loadingAnimationSize() const { return asset_files::lottieSize(kLoading); }
+QSizeF LoginScreen::loadingAnimationSize() const { return kit::assets::lottieSize(kLoading); }
 
 void LoginScreen::reportItem(const QString& name, QQuickItem* item) const { signin_probe::reportItem(name, item); }

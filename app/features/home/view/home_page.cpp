@@ -1,5 +1,7 @@
 #include "home_page.h"
 
+#include "kit/assets.h"
+
 #include <QDir>
 #include <QQmlEngine>
 #include <QTimer>
@@ -166,7 +168,4 @@ void HomePageState::openSubject(int index) const {
        {QStringLiteral("classId"), m_loadedClassId}});
 }
 
-QUrl HomePageState::asset(const QString& path) {
-  const engine::AppBinding* binding = kit::Binding::instance();
-  return QUrl::fromLocalFile(QDir(binding ? binding->assetFolder() : QString()).filePath(path));
-}
+QUrl HomePageState::asset(const QString& path) { return kit::assets::url(path); }
