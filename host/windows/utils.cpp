@@ -19,9 +19,10 @@ bool ReopenOnConsole(FILE* stream) {
   return freopen_s(&reopened, "CONOUT$", "w", stream) == 0 && reopened != nullptr;
 }
 
-// The fallback after a failed reopen. The failure has closed `stream`, so it has no descriptor
-// left to duplicate: `descriptor` is made a duplicate of a descriptor of the console's own, and
-// the stream, when the run-time lets it be opened again, writes to that console as well.
+// The fallback after a failed reopen. The failure has closed `stream` (or it never had a
+// descriptor), so the stream has none left to duplicate: `descriptor` is made a duplicate of a
+// descriptor of the console's own, and the stream, when the run-time lets it be opened again,
+// writes to that console as well.
 void DuplicateConsoleOnto(FILE* stream, int descriptor) {
   FILE* reopened = nullptr;
   const bool stream_open =

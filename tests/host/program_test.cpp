@@ -554,7 +554,8 @@ INSTANTIATE_TEST_SUITE_P(
         // reach the new console either way.
         ConsoleCase{"DebuggedWithoutAConsoleOpensOne", TestConsole::kNone, true, false, nullptr,
                     true, {"handle", "descriptor 1", "descriptor 2"}, {}},
-        // Output that went to a file goes to the new console instead.
+        // Output that went to a file goes to the new console instead. The standard handle is
+        // not looked at: Wine's AllocConsole keeps handles that are set, Windows replaces them.
         ConsoleCase{"DebuggedWithOutputToAFileOpensOneAndMovesTheStreamsToIt",
                     TestConsole::kNone, true, true, nullptr, true, kStreamLines, {}},
         // A reopen that fails closes the stream; the output reaches the console all the same.

@@ -107,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The test display (scripts/test-windows-host) has two monitors, the second bigger than the
 // first and nearest to any point beyond both, so that a lookup anywhere but the origin shows.
+// Wine makes them of Xinerama heads, which Xvfb puts both at (0, 0): a point inside the first
+// is inside both, and Wine then gives the primary one.
 bool TwoMonitorsOrdered() {
   char value[8] = {};
   return ::GetEnvironmentVariableA("BRENVALE_HOST_TEST_MONITORS", value, sizeof(value)) > 0 &&
@@ -166,9 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MonitorCase{"OnTheSecondMonitor", {2000, 10}, true}),
     [](const ::testing::TestParamInfo<MonitorCase>& info) { return info.param.name; });
 
+// Read back in this process, whose icon 101 is the program's: Wine gives no class icon of a
+// window of another process (GetClassLongPtrW answers 0), so the running program's own class
+// cannot be read from outside there.
 TEST_F(Win32WindowTest, TheClassTakesItsIconFromIconResource101) {
   auto window = CreateWindowAt96Dpi();
-  // These tests carry the program's icon as resource 101, as the program does.
   HICON expected = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101));
   ASSERT_NE(expected, nullptr);
 
