@@ -24,8 +24,9 @@ int APIENTRY wWinMain(_In_ HINSTANCE instance, _In_opt_ HINSTANCE prev_instance,
     OpenDebugConsole();
   }
 
-  // For plugins that use COM; a thread already in another apartment carries on.
-  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // For plugins that use COM; a thread already in another apartment carries on, and then has
+  // no initialisation of ours to undo.
+  const HRESULT com_initialised = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   EngineProject project(L"data");
   std::vector<std::string> command_line_arguments = CommandLineArgumentsUtf8();
@@ -46,6 +47,8 @@ int APIENTRY wWinMain(_In_ HINSTANCE instance, _In_opt_ HINSTANCE prev_instance,
     ::DispatchMessageW(&message);
   }
 
-  ::CoUninitialize();
+  if (SUCCEEDED(com_initialised)) {
+    ::CoUninitialize();
+  }
   return EXIT_SUCCESS;
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 
@@ -10,17 +11,54 @@
 
 #include <engine/engine.h>
 
+namespace {
+
+// A reopen that hands back no stream failed too, whatever its result says.
+bool ReopenOnConsole(FILE* stream) {
+  FILE* reopened = nullptr;
+  return freopen_s(&reopened, "CONOUT$", "w", stream) == 0 && reopened != nullptr;
+}
+
+// The fallback after a failed reopen. The failure has closed `stream` (or it never had a
+// descriptor), so the stream has none left to duplicate: `descriptor` is made a duplicate of a
+// descriptor of the console's own, and the stream, when the run-time lets it be opened again,
+// writes to that console as well.
+void DuplicateConsoleOnto(FILE* stream, int descriptor) {
+  FILE* reopened = nullptr;
+  const bool stream_open =
+      freopen_s(&reopened, "NUL", "w", stream) == 0 && reopened != nullptr && _fileno(stream) >= 0;
+  HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+  if (console == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  const int console_descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(console), _O_TEXT);
+  if (console_descriptor < 0) {
+    ::CloseHandle(console);
+    return;
+  }
+  if (stream_open) {
+    _dup2(console_descriptor, _fileno(stream));
+  }
+  if (console_descriptor != descriptor) {
+    _dup2(console_descriptor, descriptor);
+    _close(console_descriptor);
+  }
+}
+
+}  // namespace
+
 void OpenDebugConsole() {
   if (!::AllocConsole()) {
     return;
   }
-  FILE* unused;
-  if (freopen_s(&unused, "CONOUT$", "w", stdout)) {
-    _dup2(_fileno(stdout), 1);
+  if (!ReopenOnConsole(stdout)) {
+    DuplicateConsoleOnto(stdout, 1);
   }
-  if (freopen_s(&unused, "CONOUT$", "w", stderr)) {
-    // Error output then goes where standard output goes.
-    _dup2(_fileno(stdout), 2);
+  if (!ReopenOnConsole(stderr)) {
+    // Error output then goes where standard output goes: to the console.
+    DuplicateConsoleOnto(stderr, 2);
   }
   std::ios::sync_with_stdio(true);
   EngineResyncOutputStreams();

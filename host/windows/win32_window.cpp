@@ -124,8 +124,11 @@ LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM 
     ::SetWindowLongPtrW(window, GWLP_USERDATA,
                         reinterpret_cast<LONG_PTR>(create_struct->lpCreateParams));
     EnableFullDpiSupportIfAvailable(window);
-    auto* that = static_cast<Win32Window*>(create_struct->lpCreateParams);
-    that->window_handle = window;
+    // A window of this class made without an object (not by CreateHostWindow) stays unbound
+    // and gets default processing.
+    if (auto* that = static_cast<Win32Window*>(create_struct->lpCreateParams)) {
+      that->window_handle = window;
+    }
   } else if (auto* that = reinterpret_cast<Win32Window*>(
                  ::GetWindowLongPtrW(window, GWLP_USERDATA))) {
     return that->HandleWindowMessage(window, message, wparam, lparam);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine_project.h"
 #include "engine_window.h"
+#include "import_patch.h"
 #include "test_support.h"
 
 namespace {
@@ -195,11 +198,49 @@ TEST_F(EngineWindowTest, ASecondCreationReleasesTheFirstControllerBeforeMakingTh
 
 // ---- messages --------------------------------------------------------------------------------
 
+// Writes each `message` that the host's code in this test program hands DefWindowProcW to the
+// engine log, so that its place among the engine's lines shows; the system still handles it.
+class DefaultProcessingRecorder {
+ public:
+  DefaultProcessingRecorder(const std::string& log_path, UINT message) {
+    log_path_ = log_path;
+    message_ = message;
+    real_ = reinterpret_cast<DefaultProcedure>(PatchImport(
+        ::GetModuleHandleW(nullptr), "USER32.dll", "DefWindowProcW",
+        reinterpret_cast<void*>(&Record)));
+  }
+  ~DefaultProcessingRecorder() {
+    PatchImport(::GetModuleHandleW(nullptr), "USER32.dll", "DefWindowProcW",
+                reinterpret_cast<void*>(real_));
+    real_ = nullptr;
+  }
+
+  bool installed() const { return real_ != nullptr; }
+
+ private:
+  using DefaultProcedure = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+
+  static LRESULT WINAPI Record(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == message_) {
+      char line[96];
+      std::snprintf(line, sizeof(line), "default 0x%04x wparam=%llu lparam=%lld", message,
+                    static_cast<unsigned long long>(wparam), static_cast<long long>(lparam));
+      std::ofstream(log_path_, std::ios::app | std::ios::binary) << line << "\n";
+    }
+    return real_(window, message, wparam, lparam);
+  }
+
+  static inline std::string log_path_;
+  static inline UINT message_ = 0;
+  static inline DefaultProcedure real_ = nullptr;
+};
+
 struct FontChangeCase {
   const char* name;
   const char* handled_by_view;  // the test engine's order, or null
   LRESULT expected_result;
-  bool expect_reload;
+  // The engine's and the default processing's lines for the message, in order.
+  std::vector<std::string> expected_lines;
 };
 
 void PrintTo(const FontChangeCase& c, std::ostream* os) { *os << c.name; }
@@ -214,20 +255,31 @@ TEST_P(EngineWindowFontTest, FontChange) {
   }
   auto window = MakeWindow();
   ASSERT_TRUE(Create(*window));
+  DefaultProcessingRecorder recorder(log_path_, WM_FONTCHANGE);
+  ASSERT_TRUE(recorder.installed());
 
-  const LRESULT result = ::SendMessageW(window->GetHandle(), WM_FONTCHANGE, 0, 0);
+  const LRESULT result = ::SendMessageW(window->GetHandle(), WM_FONTCHANGE, 7, 9);
 
   EXPECT_EQ(result, GetParam().expected_result);
-  EXPECT_EQ(LogLinesStartingWith("reload_system_fonts").size(), GetParam().expect_reload ? 1u : 0u);
-  EXPECT_FALSE(LogLinesStartingWith("offer 0x001d").empty()) << "offered to the view first";
+  std::vector<std::string> lines;
+  for (const std::string& line : LogLines()) {
+    if (line.rfind("offer 0x001d", 0) == 0 || line == "reload_system_fonts" ||
+        line.rfind("default 0x001d", 0) == 0) {
+      lines.push_back(line);
+    }
+  }
+  EXPECT_EQ(lines, GetParam().expected_lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EngineWindowFontTest,
     ::testing::Values(
-        // The base handler's default processing gives 0.
-        FontChangeCase{"UnhandledReloadsFontsAndReachesTheBaseHandler", nullptr, 0, true},
-        FontChangeCase{"HandledByTheViewGoesNoFurther", "0x001d=1234", 1234, false}),
+        // The same message goes on to the base handler, whose default processing gives 0.
+        FontChangeCase{"UnhandledReloadsFontsAndReachesTheBaseHandler", nullptr, 0,
+                       {"offer 0x001d wparam=7", "reload_system_fonts",
+                        "default 0x001d wparam=7 lparam=9"}},
+        FontChangeCase{"HandledByTheViewGoesNoFurther", "0x001d=1234", 1234,
+                       {"offer 0x001d wparam=7 handled=1234"}}),
     [](const ::testing::TestParamInfo<FontChangeCase>& info) { return info.param.name; });
 
 TEST_F(EngineWindowTest, AResizeThatTheViewHandlesDoesNotReachTheBaseHandler) {

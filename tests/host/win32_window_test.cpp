@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,105 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DpiCase>& info) {
       return "Dpi" + std::to_string(info.param.dpi);
     });
+
+// The test display (scripts/test-windows-host) has two monitors, the second bigger than the
+// first and nearest to any point beyond both, so that a lookup anywhere but the origin shows.
+// Wine makes them of Xinerama heads, which Xvfb puts both at (0, 0): a point inside the first
+// is inside both, and Wine then gives the primary one.
+bool TwoMonitorsOrdered() {
+  char value[8] = {};
+  return ::GetEnvironmentVariableA("BRENVALE_HOST_TEST_MONITORS", value, sizeof(value)) > 0 &&
+         std::string(value) == "2";
+}
+
+std::string HandleText(HMONITOR monitor) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "0x%llx",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(monitor)));
+  return text;
+}
+
+struct MonitorCase {
+  const char* name;
+  POINT origin;
+  bool on_second_monitor;
+};
+
+void PrintTo(const MonitorCase& c, std::ostream* os) { *os << c.name; }
+
+class Win32WindowMonitorTest : public Win32WindowTest,
+                               public ::testing::WithParamInterface<MonitorCase> {};
+
+TEST_P(Win32WindowMonitorTest, TheEngineIsAskedForTheDpiOfTheMonitorAtTheUnscaledOrigin) {
+  const POINT origin = GetParam().origin;
+  const HMONITOR expected = ::MonitorFromPoint(origin, MONITOR_DEFAULTTONEAREST);
+  if (::GetSystemMetrics(SM_CMONITORS) < 2) {
+    ASSERT_FALSE(TwoMonitorsOrdered()) << "the test display has one monitor only";
+    if (GetParam().on_second_monitor) {
+      GTEST_SKIP() << "needs a second monitor";
+    }
+  } else {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(::GetMonitorInfoW(expected, &info));
+    EXPECT_EQ((info.dwFlags & MONITORINFOF_PRIMARY) == 0, GetParam().on_second_monitor);
+    if (TwoMonitorsOrdered()) {
+      ASSERT_NE(::MonitorFromPoint({5000, 5000}, MONITOR_DEFAULTTONEAREST),
+                ::MonitorFromPoint({10, 10}, MONITOR_DEFAULTTONEAREST));
+    }
+  }
+  // A scale that moves the origin: the lookup is made before scaling.
+  ScopedEnvironment dpi(kEngineDpi, "144");
+  Win32Window window;
+
+  ASSERT_TRUE(window.CreateHostWindow(L"brenvaleschool", {origin.x, origin.y}, {640, 480}));
+
+  EXPECT_EQ(LogLinesStartingWith("dpi_monitor "),
+            std::vector<std::string>{"dpi_monitor " + HandleText(expected)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, Win32WindowMonitorTest,
+    ::testing::Values(MonitorCase{"TheProgramsOrigin", {10, 10}, false},
+                      // Only the second monitor reaches that far to the right.
+                      MonitorCase{"OnTheSecondMonitor", {2000, 10}, true}),
+    [](const ::testing::TestParamInfo<MonitorCase>& info) { return info.param.name; });
+
+// Read back in this process, whose icon 101 is the program's: Wine gives no class icon of a
+// window of another process (GetClassLongPtrW answers 0), so the running program's own class
+// cannot be read from outside there.
+TEST_F(Win32WindowTest, TheClassTakesItsIconFromIconResource101) {
+  auto window = CreateWindowAt96Dpi();
+  HICON expected = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101));
+  ASSERT_NE(expected, nullptr);
+
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  ASSERT_TRUE(::GetClassInfoExW(::GetModuleHandleW(nullptr), kClassName, &window_class));
+  EXPECT_EQ(window_class.hIcon, expected);
+  EXPECT_EQ(reinterpret_cast<HICON>(::GetClassLongPtrW(window->GetHandle(), GCLP_HICON)),
+            expected);
+}
+
+TEST_F(Win32WindowTest, AWindowOfTheClassMadeWithoutAnObjectGetsDefaultProcessing) {
+  auto window = CreateWindowAt96Dpi();
+  window->SetQuitWhenClosed(true);
+
+  // No creation parameter: nothing for the window procedure to bind.
+  HWND stray = ::CreateWindowExW(0, kClassName, L"stray", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                 nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(stray, nullptr);
+  wchar_t title[16] = {};
+  ::GetWindowTextW(stray, title, 16);
+  EXPECT_STREQ(title, L"stray");
+  ::SendMessageW(stray, WM_CLOSE, 0, 0);
+
+  EXPECT_FALSE(::IsWindow(stray)) << "default processing of WM_CLOSE destroys it";
+  EXPECT_TRUE(::IsWindow(window->GetHandle()));
+  MSG quit;
+  EXPECT_FALSE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+      << "the stray window's end is not the host window's";
+}
 
 TEST_F(Win32WindowTest, SecondCreationDestroysTheFirstNativeWindow) {
   std::unique_ptr<Win32Window> window = CreateWindowAt96Dpi();

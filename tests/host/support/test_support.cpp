@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr const char kEngineLog[] = "BRENVALE_TEST_ENGINE_LOG";
-
-const char* const kEngineOrders[] = {kEngineFail, kEngineDpi, kEngineHandle,
-                                     kEngineFrameOnCreate, kEngineCloseWhenShown};
+const char* const kEngineOrders[] = {kEngineFail,          kEngineDpi,         kEngineHandle,
+                                     kEngineFrameOnCreate, kEngineCloseWhenShown,
+                                     kEngineShownEvent,    kEngineConsoleText, kEngineComFirst,
+                                     kEngineFailReopen};
 
 }  // namespace
 

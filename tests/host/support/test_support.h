@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine_orders.h"
+
 // Sets an environment variable for the lifetime of the object, then removes it.
 class ScopedEnvironment {
  public:
@@ -40,9 +42,3 @@ class TestEngineFixture : public ::testing::Test {
 // Handles every message waiting in this thread's queue, including those that handling posts.
 void PumpMessages();
 
-// The orders the test engine reads.
-inline constexpr const char kEngineFail[] = "BRENVALE_TEST_ENGINE_FAIL";
-inline constexpr const char kEngineDpi[] = "BRENVALE_TEST_ENGINE_DPI";
-inline constexpr const char kEngineHandle[] = "BRENVALE_TEST_ENGINE_HANDLE";
-inline constexpr const char kEngineFrameOnCreate[] = "BRENVALE_TEST_ENGINE_FRAME_ON_CREATE";
-inline constexpr const char kEngineCloseWhenShown[] = "BRENVALE_TEST_ENGINE_CLOSE_WHEN_SHOWN";

@@ -8,20 +8,44 @@
 //   BRENVALE_TEST_ENGINE_FRAME_ON_CREATE "1": the first frame is drawn while the controller is made
 //   BRENVALE_TEST_ENGINE_CLOSE_WHEN_SHOWN "1": after a frame that leaves the top-level window
 //                                        visible, WM_CLOSE is posted to it
+//   BRENVALE_TEST_ENGINE_SHOWN_EVENT     an event name: set after a frame that leaves the top-level
+//                                        window visible
+//   BRENVALE_TEST_ENGINE_CONSOLE_TEXT    a token: when the controller is made, lines "<token> handle"
+//                                        (the standard output handle), "<token> stdout stream",
+//                                        "<token> stderr stream" (the C streams), "<token>
+//                                        descriptor 1" and "<token> descriptor 2" are written, then
+//                                        kConsoleWrittenMarker goes to the debugger
+// Read once, when the program loads the engine (before its entry point runs):
+//   BRENVALE_TEST_ENGINE_COM_FIRST       "mta": the main thread enters the multi-threaded apartment
+//   BRENVALE_TEST_ENGINE_FAIL_REOPEN     "stdout", "stderr" or "both": the program's reopening of
+//                                        that stream on "CONOUT$" is sent to a path that cannot be
+//                                        opened, so that the C run-time's own failure (which closes
+//                                        the stream) follows
 // A frame is drawn on ForceRedraw (deferred through a posted message), on the registered message
 // "BrenvaleTestEngineFrame" sent to the view window, and on WM_PAINT of the view window.
+// Besides the calls it logs the COM apartment of the thread that makes the controller
+// ("apartment ...", and "exit apartment ..." when the process ends), the monitor handle of each
+// DPI query ("dpi_monitor 0x...") and whether the process has a console ("console 0|1").
 #define ENGINE_BUILDING_LIBRARY
 #include <engine/engine.h>
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellscalingapi.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine_orders.h"
+#include "import_patch.h"
 
 struct EngineMessengerOpaque;
 
@@ -86,12 +110,88 @@ void Log(const std::string& line) {
   if (path.empty()) {
     return;
   }
-  // Opened for each line, so that a reader sees every line written so far.
-  if (FILE* file = std::fopen(path.c_str(), "ab")) {
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fputc('\n', file);
-    std::fclose(file);
+  // Opened for each line, so that a reader sees every line written so far; through the system
+  // rather than the C run-time, which is shut down before the last line (at process exit).
+  HANDLE file = ::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return;
   }
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  ::CloseHandle(file);
+}
+
+std::string Apartment() {
+  APTTYPE type = APTTYPE_CURRENT;
+  APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
+  if (FAILED(::CoGetApartmentType(&type, &qualifier))) {
+    return "none";
+  }
+  switch (type) {
+    case APTTYPE_MAINSTA: return "main-sta";
+    case APTTYPE_STA: return "sta";
+    case APTTYPE_MTA: return "mta";
+    case APTTYPE_NA: return "na";
+    default: return std::to_string(static_cast<int>(type));
+  }
+}
+
+bool HasConsole() {
+  HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+  if (console == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  ::CloseHandle(console);
+  return true;
+}
+
+void WriteConsoleLines(const std::string& token) {
+  HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (output != nullptr && output != INVALID_HANDLE_VALUE) {
+    const std::string line = token + " handle\r\n";
+    DWORD written = 0;
+    ::WriteFile(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  }
+  std::fputs((token + " stdout stream\n").c_str(), stdout);
+  std::fflush(stdout);
+  std::fputs((token + " stderr stream\n").c_str(), stderr);
+  std::fflush(stderr);
+  for (int descriptor : {1, 2}) {
+    const std::string line = token + " descriptor " + std::to_string(descriptor) + "\n";
+    _write(descriptor, line.data(), static_cast<unsigned int>(line.size()));
+  }
+  ::OutputDebugStringA(kEngineConsoleWrittenMarker);
+}
+
+// ---- the failing reopen ------------------------------------------------------------------------
+
+using ReopenFunction = errno_t(__cdecl*)(FILE** file, const char* path, const char* mode,
+                                         FILE* stream);
+ReopenFunction real_reopen = nullptr;
+char failing_reopen[16] = "";
+char unopenable_path[MAX_PATH + 64] = "";
+
+errno_t __cdecl ReopenThatMayFail(FILE** file, const char* path, const char* mode, FILE* stream) {
+  const bool both = std::strcmp(failing_reopen, "both") == 0;
+  const bool fail = path != nullptr && std::strcmp(path, "CONOUT$") == 0 &&
+                    ((stream == stdout && (both || std::strcmp(failing_reopen, "stdout") == 0)) ||
+                     (stream == stderr && (both || std::strcmp(failing_reopen, "stderr") == 0)));
+  return real_reopen(file, fail ? unopenable_path : path, mode, stream);
+}
+
+void OrderFailingReopen(const std::string& which) {
+  std::snprintf(failing_reopen, sizeof(failing_reopen), "%s", which.c_str());
+  char temp[MAX_PATH] = "";
+  ::GetTempPathA(MAX_PATH, temp);
+  std::snprintf(unopenable_path, sizeof(unopenable_path),
+                "%sbrenvale-test-engine-no-such-folder\\output", temp);
+  real_reopen = reinterpret_cast<ReopenFunction>(PatchImport(
+      ::GetModuleHandleW(nullptr), "msvcrt.dll", "freopen_s",
+      reinterpret_cast<void*>(&ReopenThatMayFail)));
 }
 
 std::string Quoted(const char* text) {
@@ -165,6 +265,13 @@ void DrawFrame(EngineOpaque* engine) {
       " callback=" + (callback != nullptr ? "1" : "0") +
       " visible_before=" + (visible_before ? "1" : "0") +
       " visible_after=" + (visible_after ? "1" : "0"));
+  const std::string shown_event = Environment("BRENVALE_TEST_ENGINE_SHOWN_EVENT");
+  if (visible_after && !shown_event.empty()) {
+    if (HANDLE event = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, shown_event.c_str())) {
+      ::SetEvent(event);
+      ::CloseHandle(event);
+    }
+  }
   if (visible_after && Environment("BRENVALE_TEST_ENGINE_CLOSE_WHEN_SHOWN") == "1") {
     ::PostMessageW(::GetAncestor(window, GA_ROOT), WM_CLOSE, 0, 0);
   }
@@ -255,6 +362,16 @@ extern "C" {
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     this_module = instance;
+    if (Environment("BRENVALE_TEST_ENGINE_COM_FIRST") == "mta") {
+      ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    }
+    const std::string failing = Environment("BRENVALE_TEST_ENGINE_FAIL_REOPEN");
+    if (!failing.empty()) {
+      OrderFailingReopen(failing);
+    }
+  } else if (reason == DLL_PROCESS_DETACH) {
+    // After the program's entry point has returned: what it left of COM on its main thread.
+    Log("exit apartment " + Apartment());
   }
   return TRUE;
 }
@@ -269,6 +386,13 @@ ENGINE_EXPORT EngineViewControllerRef EngineViewControllerCreate(int width, int 
   Log("entry_argument_count=" + std::to_string(project->entry_argument_count));
   for (size_t i = 0; i < project->entry_argument_count; ++i) {
     Log("entry_argument[" + std::to_string(i) + "]=" + Quoted(project->entry_arguments[i]));
+  }
+
+  Log("apartment " + Apartment());
+  Log(std::string("console ") + (HasConsole() ? "1" : "0"));
+  const std::string console_text = Environment("BRENVALE_TEST_ENGINE_CONSOLE_TEXT");
+  if (!console_text.empty()) {
+    WriteConsoleLines(console_text);
   }
 
   EnsureWindowClasses();
@@ -385,6 +509,10 @@ ENGINE_EXPORT unsigned int EngineGetDpiForMonitor(void* monitor) {
       dpi = dpi_x;
     }
   }
+  char monitor_text[32];
+  std::snprintf(monitor_text, sizeof(monitor_text), "0x%llx",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(monitor)));
+  Log(std::string("dpi_monitor ") + monitor_text);
   Log("dpi_query " + std::to_string(dpi));
   return dpi;
 }
