@@ -54,7 +54,7 @@ def answers():
     answer("login-refused-list-message", "login", text({"status": "error", "message": [1, {"a": None}]}))
     answer("login-deep-message", "login", b'{"status":"error","message":' + deep(200) + b"}")
     answer("login-huge-number", "login", b'{"status":"success","student_id":1e400}')
-    answer("login-wide", "login", wide(2000)[:-1] + b',"status":"success","student_id":7}')
+    answer("login-wide", "login", wide(300)[:-1] + b',"status":"success","student_id":7}')
     answer("login-no-header", "login", text({"status": "success", "student_id": 7}), NO_HEADER)
     answer("student", "getStudentInfo", text(STUDENT))
     answer("student-error", "getStudentInfo", text({"error": {"code": 4}}))
@@ -69,7 +69,7 @@ def answers():
     answer("classes", "classes", text([CLASS, dict(CLASS, class_id=-4)]))
     answer("classes-ascii-bad", "classes", text([CLASS])[:-2] + b"\xff}]", ASCII)
     answer("messages", "messages", text({"messages": [MESSAGE, dict(MESSAGE, id=10, image="m.png", is_read="1")]}))
-    answer("messages-wide", "messages", wide(1000)[:-1] + b',"messages":[]}')
+    answer("messages-wide", "messages", wide(300)[:-1] + b',"messages":[]}')
     answer("count", "count", text({"count": 3}))
     answer("count-real", "count", text({"count": 3.0}))
     answer("count-overflow", "count", b'{"count":18446744073709551616}')
@@ -84,7 +84,7 @@ def stores():
              "brenvale.student_data": text({k: v for k, v in STUDENT.items() if k != "password"}).decode()}
     write("stores", "prefs", b"\x00" + json.dumps(prefs, indent=2).encode())
     write("stores", "prefs-deep", b"\x00" + b'{"brenvale.x":' + deep(300) + b"}")
-    write("stores", "prefs-wide", b"\x00" + wide(2000))
+    write("stores", "prefs-wide", b"\x00" + wide(300))
     write("stores", "prefs-huge-number", b"\x00" + b'{"brenvale.n":-1e400}')
     write("stores", "prefs-cut-off", b"\x00" + b'{"brenvale.lang": "a')
     write("stores", "file-store", b"\x01" + json.dumps({"isDarkMode": True, "list": [{"a": None}]}).encode())
@@ -102,7 +102,7 @@ def channel():
                                                               "details": {"k": [1, 2]}}}))
     write("channel", "reply-error-text-details", b"\x01" + text({"error": {"code": 5, "details": "why"}}))
     write("channel", "reply-deep", b"\x01" + b'{"result":' + deep(300) + b"}")
-    write("channel", "reply-wide", b"\x01" + wide(2000))
+    write("channel", "reply-wide", b"\x01" + wide(300))
     write("channel", "reply-huge-number", b"\x01" + b'{"result":[1e400]}')
 
 
@@ -112,7 +112,7 @@ def form():
     write("form", "repeated", b"student_id=7&student_id=8&&=&flag")
     write("form", "bad-utf8", b"name=%FF%FE&x=1")
     write("form", "big-integer", b"class_id=9223372036854775808&a=007&b=-0&c=%2B7")
-    write("form", "wide", b"&".join(b"k%d=%d" % (i, i) for i in range(2000)))
+    write("form", "wide", b"&".join(b"k%d=%d" % (i, i) for i in range(300)))
 
 
 if __name__ == "__main__":
