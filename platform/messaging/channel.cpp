@@ -2,7 +2,6 @@
 
 #include "engine_api.h"
 
-#include <QJsonDocument>
 #include <QObject>
 
 #include <QCoroSignal>
@@ -47,34 +46,7 @@ QByteArray encodeCall(const QString& method, nlohmann::json args) {
 
 QCoro::Task<MethodReply> call(QString channel, QString method, nlohmann::json args) {
   const QByteArray bytes = co_await send(channel, encodeCall(method, std::move(args)));
-  MethodReply reply;
-  if (bytes.isEmpty()) co_return reply;
-  reply.answered = true;
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw kit::FormatError(QString::fromUtf8(e.what()));
-  }
-  if (!json.is_object()) throw kit::FormatError(QStringLiteral("Unexpected reply on channel ") + channel);
-  if (const auto error = json.find("error"); error != json.end() && error->is_object()) {
-    reply.hasError = true;
-    const auto code = error->find("code");
-    reply.errorCode = code != error->end() && code->is_string() ? QString::fromStdString(code->get<std::string>())
-                                                                 : QStringLiteral("error");
-    const auto msg = error->find("message");
-    if (msg != error->end() && msg->is_string()) reply.errorMessage = QString::fromStdString(msg->get<std::string>());
-    const auto details = error->find("details");
-    if (details != error->end() && !details->is_null()) {
-      const std::string text = details->dump();
-      reply.errorDetails = details->is_string()
-                               ? QVariant(QString::fromStdString(details->get<std::string>()))
-                               : QJsonDocument::fromJson("[" + QByteArray::fromStdString(text) + "]").toVariant().toList().value(0);
-    }
-    co_return reply;
-  }
-  if (const auto result = json.find("result"); result != json.end()) reply.result = *result;
-  co_return reply;
+  co_return decodeReply(bytes, channel);
 }
 
 QCoro::Task<nlohmann::json> invokeMethod(QString channel, QString method, nlohmann::json args) {

@@ -31,6 +31,11 @@ struct MethodReply {
 // Sends one method call and decodes the reply; an undecodable reply throws kit::FormatError.
 QCoro::Task<MethodReply> call(QString channel, QString method, nlohmann::json args);
 
+// The reply bytes of a call on channel, decoded as call() does. A reply is outside input: its
+// reading is linear in its size and keys, and an undecodable one (not JSON, nested deeper than
+// kit::kMaxJsonDepth, not an object) throws kit::FormatError without quoting it.
+[[nodiscard]] MethodReply decodeReply(const QByteArray& bytes, const QString& channel);
+
 // Nobody answered a method on a channel (no native side).
 class MissingPluginException : public kit::Failure {
 public:

@@ -26,7 +26,7 @@ FileStore::FileStore() : d(new Impl) {
   d->path = filePath();
   // The main file first, then its backup: a crash between the two leaves one good copy.
   d->writer = new SnapshotWriter({d->path, d->backupPath()},
-                                 [this] { return QByteArray::fromStdString(d->values.dump(2)); }, this);
+                                 [this] { return writeFileStoreFile(d->values); }, this);
 }
 
 FileStore::~FileStore() { delete d; }
@@ -42,14 +42,18 @@ QCoro::Task<FileStore*> FileStore::openDefault() {
   std::unique_ptr<FileStore> store(new FileStore());
   // A damaged main file falls back to the backup copy; only when neither can be read does the
   // open fail, so nothing stored is silently dropped.
+  auto readFile = [](const QString& path) -> std::optional<Json> {
+    if (const auto bytes = readStoreFile(path)) return readFileStoreFile(*bytes, path);
+    return std::nullopt;
+  };
   std::optional<Json> content;
   try {
-    content = readJsonObject(store->d->path);
+    content = readFile(store->d->path);
   } catch (const kit::Failure&) {
-    content = readJsonObject(store->d->backupPath());
+    content = readFile(store->d->backupPath());
     if (!content) throw;
   }
-  if (!content) content = readJsonObject(store->d->backupPath());
+  if (!content) content = readFile(store->d->backupPath());
   if (content) store->d->values = std::move(*content);
   g_default = store.release();
   co_return g_default;

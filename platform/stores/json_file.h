@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "kit/failure.h"
+#include "store_files.h"
 
 namespace platform {
 
@@ -30,20 +31,11 @@ private:
   QString m_printed;
 };
 
-// Reads a file holding one JSON object. Absent gives nothing; unreadable throws StoreError,
-// damaged content (not JSON, or not an object) throws kit::FormatError.
-std::optional<nlohmann::ordered_json> readJsonObject(const QString& path);
+// Reads a file's bytes. Absent gives nothing; unreadable throws StoreError.
+std::optional<QByteArray> readStoreFile(const QString& path);
 
 // Writes bytes to path atomically (temporary file, then rename): a crash keeps the old file.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
-
-// Dart-style name of a JSON value's type, for type errors ("String", "int", "bool", ...).
-QString jsonTypeName(const nlohmann::ordered_json& value);
-// A typed read that found another type: "type 'String' is not a subtype of type 'bool?' in type cast".
-[[noreturn]] void throwTypeError(const nlohmann::ordered_json& found, const char* wanted);
-
-nlohmann::ordered_json jsonFromVariant(const QVariant& value);
-QVariant variantFromJson(const nlohmann::ordered_json& value);
 
 // Persists snapshots of a store's memory. Every change calls changed(); the returned task
 // completes once a snapshot that includes that change is on disk, or fails with the write's

@@ -10,26 +10,20 @@ namespace platform {
 using Json = nlohmann::ordered_json;
 
 namespace {
-// Every key in the file carries this prefix; entries without it are kept but not served.
-constexpr char kPrefix[] = "brenvale.";
 PreferencesStore* g_instance = nullptr;
 }  // namespace
 
 struct PreferencesStore::Impl {
   QString path;
-  Json values = Json::object();   // our keys, without the prefix
-  Json foreign = Json::object();  // entries of the file that are not ours
+  PreferencesFile content;  // entries without our prefix are kept but not served
+  Json& values = content.values;
   SnapshotWriter* writer = nullptr;
 
   const Json* find(const QString& key) const {
     const auto it = values.find(key.toStdString());
     return it == values.end() ? nullptr : &*it;
   }
-  QByteArray snapshot() const {
-    Json file = foreign;
-    for (auto it = values.begin(); it != values.end(); ++it) file[kPrefix + it.key()] = it.value();
-    return QByteArray::fromStdString(file.dump(2));
-  }
+  QByteArray snapshot() const { return writePreferencesFile(content); }
 };
 
 PreferencesStore::PreferencesStore() : d(new Impl) {
@@ -49,15 +43,8 @@ QCoro::Task<PreferencesStore*> PreferencesStore::getInstance() {
   // Loaded before the instance is published: a file that cannot be read or parsed fails this
   // call and leaves no half-loaded instance behind.
   std::unique_ptr<PreferencesStore> store(new PreferencesStore());
-  if (auto file = readJsonObject(store->d->path)) {
-    const std::string prefix = kPrefix;
-    for (auto it = file->begin(); it != file->end(); ++it) {
-      if (it.key().rfind(prefix, 0) == 0)
-        store->d->values[it.key().substr(prefix.size())] = it.value();
-      else
-        store->d->foreign[it.key()] = it.value();
-    }
-  }
+  if (const auto bytes = readStoreFile(store->d->path))
+    store->d->content = readPreferencesFile(*bytes, store->d->path);
   g_instance = store.release();
   co_return g_instance;
 }

@@ -19,14 +19,32 @@ struct MethodCall {
   nlohmann::json args;
 };
 
+// Calls nested deeper than this are not method calls: no method takes arguments more than a few
+// levels deep, and the bound keeps a handler's copying or printing of them off a deep recursion.
+inline constexpr int kMaxCallDepth = 64;
+
 // Nothing when the bytes are not a method call.
 inline std::optional<MethodCall> parseMethodCall(const uint8_t* message, size_t size) {
-  const auto parsed = nlohmann::json::parse(message, message + size, nullptr, false);
+  struct TooDeep {};
+  // depth: the levels already open when a container starts.
+  const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+        depth >= kMaxCallDepth)
+      throw TooDeep{};
+    return true;
+  };
+  nlohmann::json parsed;
+  try {
+    // Without exceptions a malformed text, or a number beyond a double, gives a discarded value.
+    parsed = nlohmann::json::parse(message, message + size, limitDepth, false);
+  } catch (const TooDeep&) {
+    return std::nullopt;
+  }
   if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
   const auto method = parsed.find("method");
   if (method == parsed.end() || !method->is_string()) return std::nullopt;
   const auto args = parsed.find("args");
-  return MethodCall{method->get<std::string>(), args == parsed.end() ? nlohmann::json() : *args};
+  return MethodCall{method->get<std::string>(), args == parsed.end() ? nlohmann::json() : std::move(*args)};
 }
 
 // Answers one received message; every path of a handler ends in exactly one of these.

@@ -41,6 +41,8 @@ class KitTest : public QObject {
   Q_OBJECT
   kit::Registry& registry = kit::Registry::instance();
   kit::Navigator& nav = kit::Navigator::instance();
+  // Outlives every probe: one a test leaves registered is destroyed by the next reset.
+  Events events;
 
   // A navigator route whose "page" registers a controller while it is built, the way a
   // screen does in QML.
@@ -55,13 +57,19 @@ private Q_SLOTS:
   void init() {
     registry.resetForTesting();
     nav.resetForTesting();
+    events = {};
     nav.setRoutes({{"/", QUrl("qrc:/a.qml"), kit::Navigator::Fade},
                    {"/profileView", QUrl("qrc:/b.qml"), kit::Navigator::Fade},
                    {"/homePageView", QUrl("qrc:/c.qml"), kit::Navigator::SlideDown}});
   }
+  // What a test left registered or released goes now, before the next test counts.
+  void cleanup() {
+    registry.resetForTesting();
+    nav.resetForTesting();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 
   void putKeepsTheFirstInstance() {
-    Events events;
     auto* first = new A(&events);
     QCOMPARE(registry.put(first), first);
     auto* second = new A(&events);
@@ -73,7 +81,6 @@ private Q_SLOTS:
   }
 
   void failingHookFailsThePutAndRegistersNothing() {
-    Events events;
     QString failure;
     try {
       registry.put(new A(&events, true));
@@ -86,7 +93,6 @@ private Q_SLOTS:
   }
 
   void controllersWithoutARouteOutliveNavigation() {
-    Events events;
     auto* app = registry.put(new A(&events));
     nav.toNamed("/");
     nav.offAllNamed("/homePageView");
@@ -97,7 +103,6 @@ private Q_SLOTS:
   }
 
   void routeControllerIsReleasedWhenItsRouteIsPopped() {
-    Events events;
     nav.toNamed("/");
     registerWhileBuilding<B>([&] { return new B(&events); });
     nav.toNamed("/profileView");
@@ -117,7 +122,6 @@ private Q_SLOTS:
   }
 
   void replacingTheStackReleasesEveryRouteAndAllowsAFreshInstance() {
-    Events events;
     registerWhileBuilding<B>([&] { return new B(&events); });
     nav.toNamed("/profileView");
     auto* old = registry.find<B>();

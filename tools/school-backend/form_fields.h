@@ -21,6 +21,8 @@ public:
   [[nodiscard]] std::optional<QString> text(const QString& name) const;
   // Decimal digits with an optional leading minus sign, within 64 bits; nothing else.
   [[nodiscard]] std::optional<qint64> integer(const QString& name) const;
+  // Every name with its first value.
+  [[nodiscard]] const QHash<QString, QString>& values() const { return m_values; }
 
 private:
   QHash<QString, QString> m_values;

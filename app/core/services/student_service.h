@@ -15,6 +15,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+// Answers are read by the plain functions of student_answer (decodeText, readJson, formEncode,
+// readLessons, readMessages and one reader per endpoint).
+#include "student_answer.h"
+
 #include "features/home/data/models/classes_model.h"
 #include "features/home/data/models/lession_model.h"
 #include "features/home/data/models/message_model.h"
@@ -64,22 +68,3 @@ private:
 
   std::shared_ptr<State> m_state;
 };
-
-// How answers are read; exposed for benchmarks and tests.
-namespace student_answer {
-
-using Json = nlohmann::ordered_json;
-
-// The body decoded by the charset of the Content-Type header value (empty: no header).
-// Throws kit::FormatError on bytes that do not decode.
-[[nodiscard]] QString decodeText(const QByteArray& contentType, const QByteArray& body);
-// Throws kit::FormatError when the text is not JSON.
-[[nodiscard]] Json readJson(const QString& text);
-// Form fields encoded for HTML forms in UTF-8 (a space as "+"), joined by "&".
-[[nodiscard]] QByteArray formEncode(const QList<std::pair<QString, QString>>& fields);
-
-// The answers of getLessonsForSubjectAndClass and fetchMessages.
-[[nodiscard]] QList<Lesson> readLessons(const Json& answer);
-[[nodiscard]] QList<MessagePtr> readMessages(const Json& answer);
-
-}  // namespace student_answer
