@@ -172,6 +172,9 @@ private Q_SLOTS:
       QCOMPARE(screen().findVisible(heading)->property("font").value<QFont>().weight(), QFont::Bold);
     QCOMPARE(fontSize("editProfileTitle"), kit::Theme::instance().bodySmall().font.pixelSize());
     QCOMPARE(fontSize("notificationsSwitch_title"), kit::Theme::instance().bodySmall().font.pixelSize());
+    // The language title keeps the style's family at its own size.
+    QCOMPARE(screen().findVisible("selectLanguageTitle")->property("font").value<QFont>().family(),
+             kit::Theme::instance().bodySmall().font.family());
     QCOMPARE(screen().findVisible("selectedLanguageSubtitle")->property("color").value<QColor>(), QColor("grey"));
     QCOMPARE(screen().findVisible("settingsAppBarBackground")->property("color").value<QColor>(),
              kit::Theme::instance().secondary());
@@ -349,6 +352,13 @@ private Q_SLOTS:
     QCOMPARE(accessibleName(screen().findVisible("notificationsSwitch")), "Notifications");
     QCOMPARE(accessibleName(screen().findVisible("darkModeSwitch")), "Dark Mode");
     QCOMPARE(accessibleName(screen().findVisible("selectLanguageEntry")), "Select Language");
+    // The Tab order: back, edit profile, notifications, dark mode, language.
+    const QStringList order{"backButton", "editProfileEntry", "notificationsSwitch", "darkModeSwitch",
+                            "selectLanguageEntry"};
+    for (const QString& name : order) {
+      key(Qt::Key_Tab);
+      QVERIFY2(screen().findVisible(name)->hasActiveFocus(), qPrintable(name));
+    }
     QVERIFY(tabTo("notificationsSwitch"));
     key(Qt::Key_Space);
     QVERIFY(!settings()->notificationsEnabled());

@@ -19,6 +19,9 @@ ThemedPage {
     // List icons: the toolkit's default colour for a list row's icon in each theme.
     readonly property color iconColor: Theme.dark ? "white" : "#73000000"
 
+    // Shown on top: the keyboard starts here, the first Tab reaches the back arrow.
+    StackView.onActivated: forceActiveFocus()
+
     function _showLanguageDialog() {
         languageDialog.open()
     }
@@ -145,6 +148,7 @@ ThemedPage {
                         Layout.alignment: Qt.AlignVCenter
                         EntryTitle {
                             objectName: "selectLanguageTitle"
+                            renderType: Text.NativeRendering
                             width: parent.width
                             text: selectLanguage.text
                             font.pixelSize: settings.selectLanguageFontSize
@@ -223,6 +227,8 @@ ThemedPage {
 
     component Heading: Label {
         Accessible.name: text
+        // Large glyphs with overlapping contours (Arabic dots) need the font's own rasteriser.
+        renderType: Text.NativeRendering
         Accessible.role: Accessible.Heading
         width: parent ? parent.width : 0
         horizontalAlignment: Text.AlignLeft
@@ -254,7 +260,10 @@ ThemedPage {
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         color: Theme.bodySmall.color
-        font: Theme.bodySmall.font
+        // Field by field, so that a row can give its own size.
+        font.family: Theme.bodySmall.font.family
+        font.pixelSize: Theme.bodySmall.font.pixelSize
+        font.weight: Theme.bodySmall.font.weight
     }
 
     // A row with an icon and a title whose switch shows `checked`; a click anywhere on the row,

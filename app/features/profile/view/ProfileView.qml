@@ -21,6 +21,9 @@ ThemedPage {
     // The registry may take the controller down first when the whole application goes.
     readonly property bool loading: controller ? controller.isLoading : false
 
+    // Shown on top: the keyboard starts here, the first Tab reaches the back arrow.
+    StackView.onActivated: forceActiveFocus()
+
     header: ToolBar {
         objectName: "profileAppBar"
         Accessible.name: qsTr("profile")
