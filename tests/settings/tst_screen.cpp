@@ -379,6 +379,8 @@ private Q_SLOTS:
     QVERIFY(tabTo("languageChoice_ar"));
     key(Qt::Key_Space);
     QTRY_VERIFY(!dialogOpen());
+    // Back on the entry that opened it.
+    QVERIFY(screen().findVisible("selectLanguageEntry")->hasActiveFocus());
     QTRY_COMPARE(kit::Translations::instance().language(), "ar");
     QCOMPARE(accessibleName(screen().findVisible("notificationsSwitch")), QString::fromUtf8("الإشعارات"));
     QVERIFY(tabTo("editProfileEntry"));

@@ -183,6 +183,8 @@ ThemedPage {
             choices.active = true
         }
         onOpened: if (choices.item) choices.item.focusSelected()
+        // The keyboard goes on where it left the list.
+        onClosed: selectLanguage.forceActiveFocus(Qt.PopupFocusReason)
 
         header: Label {
             objectName: "languageDialogTitle"
