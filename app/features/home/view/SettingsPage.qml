@@ -135,15 +135,14 @@ ThemedPage {
                 id: selectLanguage
                 objectName: "selectLanguageEntry"
                 width: parent.width
-                implicitHeight: Math.max(72, languageTexts.implicitHeight + 16)
+                implicitHeight: Math.max(72, contentItem.implicitHeight + 16)
                 text: qsTr("select_language")
-                Accessible.description: subtitle.text
+                Accessible.description: settings.selectedLanguageName
                 onClicked: page._showLanguageDialog()
                 contentItem: RowLayout {
                     spacing: 0
                     EntryIcon { name: "language" }
                     Column {
-                        id: languageTexts
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignVCenter
                         EntryTitle {
@@ -154,7 +153,6 @@ ThemedPage {
                             font.pixelSize: settings.selectLanguageFontSize
                         }
                         Label {
-                            id: subtitle
                             objectName: "selectedLanguageSubtitle"
                             Accessible.name: text
                             width: parent.width
@@ -179,10 +177,10 @@ ThemedPage {
         title: qsTr("select_language")
         // Built anew each time it opens, with the selection of that moment.
         onAboutToShow: {
-            choices.active = false
-            choices.active = true
+            contentItem.active = false
+            contentItem.active = true
         }
-        onOpened: if (choices.item) choices.item.focusSelected()
+        onOpened: if (contentItem.item) contentItem.item.focusSelected()
         // The keyboard goes on where it left the list.
         onClosed: selectLanguage.forceActiveFocus(Qt.PopupFocusReason)
 
@@ -199,28 +197,32 @@ ThemedPage {
             font: Theme.bodySmall.font
         }
         contentItem: Loader {
-            id: choices
             objectName: "languageChoices"
             active: false
             LayoutMirroring.enabled: Translations.rightToLeft
             LayoutMirroring.childrenInherit: true
-            sourceComponent: Column {
-                // The entry texts are fixed words, not translations.
-                function focusSelected() {
-                    (english.checked ? english : arabic).forceActiveFocus(Qt.TabFocusReason)
-                }
-                LanguageChoice {
-                    id: english
-                    objectName: "languageChoice_en"
-                    text: "English"
-                    value: "en"
-                }
-                LanguageChoice {
-                    id: arabic
-                    objectName: "languageChoice_ar"
-                    text: "العربية"
-                    value: "ar"
-                }
+            sourceComponent: languageChoices
+        }
+    }
+
+    Component {
+        id: languageChoices
+        Column {
+            // The entry texts are fixed words, not translations.
+            function focusSelected() {
+                (english.checked ? english : arabic).forceActiveFocus(Qt.TabFocusReason)
+            }
+            LanguageChoice {
+                id: english
+                objectName: "languageChoice_en"
+                text: "English"
+                value: "en"
+            }
+            LanguageChoice {
+                id: arabic
+                objectName: "languageChoice_ar"
+                text: "العربية"
+                value: "ar"
             }
         }
     }
