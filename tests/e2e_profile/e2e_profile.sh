@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# The profile and settings road end to end: the real runner with the real app against the real
+# local back-end, driven with the pointer and the keyboard of a private X server. A student who
+# signed in before opens the profile from the drawer (the seeded student, class and subjects),
+# then the settings: Arabic and back, dark mode on and off, notifications off; after a restart
+# of the client the choices are still there.
+#   e2e_profile.sh RUNNER BACKEND SEED [SHOT_DIR]      (needs an X display: run under xvfb-run)
+set -euo pipefail
+RUNNER=$1 BACKEND=$2 SEED=$3 SHOTS=${4:-}
+WORK=$(mktemp -d)
+BACKEND_PID= APP_PID= WINDOW= RUN=0
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  [ -n "$BACKEND_PID" ] && kill "$BACKEND_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -n "$WINDOW" ] && shot failure.png; echo "--- app output (run $RUN)"; cat "$WORK/app$RUN.out" 2>/dev/null || true; exit 1; }
+OUT() { echo "$WORK/app$RUN.out"; }
+# Waits up to $2 seconds until the extended regex $1 matches $3 lines of this run's output (1).
+wait_for() {
+  local want=${3:-1}
+  for _ in $(seq $(( $2 * 10 ))); do
+    [ "$(grep -Ec "$1" "$(OUT)" 2>/dev/null || true)" -ge "$want" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+count() { grep -Ec "$1" "$(OUT)" 2>/dev/null || true; }
+shot() { [ -n "$SHOTS" ] && mkdir -p "$SHOTS" && import -window "$WINDOW" "$SHOTS/$1" || true; }
+click() { xdotool mousemove --window "$WINDOW" "$1" "$2" click 1; }
+keys() { xdotool key --delay 120 "$@"; }
+# The colour of one pixel of the window, as #RRGGBB.
+pixel() { import -window "$WINDOW" -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -1; }
+# The share of dark pixels (text) in a part of the window: x y width height.
+ink() {
+  import -window "$WINDOW" -crop "${3}x${4}+$1+$2" png:- |
+    convert - -colorspace gray -threshold 50% -negate -format '%[fx:mean]' info:
+}
+more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+json_value() {  # file key: the value as Python prints it, or "absent"
+  python3 -c 'import json,sys
+try: d = json.load(open(sys.argv[1]))
+except Exception: d = {}
+print(d.get(sys.argv[2], "absent"))' "$1" "$2"
+}
+pref() { json_value "$WORK/data/shared_preferences.json" "brenvale.$1"; }
+store() { json_value "$WORK/docs/brenvale_store.json" "$1"; }
+# Waits up to 10 seconds until the command prints the expected text.
+wait_value() {
+  local expected=$1; shift
+  for _ in $(seq 100); do [ "$("$@")" = "$expected" ] && return 0; sleep 0.1; done
+  return 1
+}
+
+# The back-end on a free port with its own data folder.
+"$BACKEND" --port 0 --data-dir "$WORK/backend" --seed "$SEED" >"$WORK/backend.out" 2>"$WORK/backend.err" &
+BACKEND_PID=$!
+for _ in $(seq 2400); do grep -q '^ca-file ' "$WORK/backend.out" 2>/dev/null && break; sleep 0.1; done
+BASE_URL=$(sed -n 's/^base-url //p' "$WORK/backend.out")
+CA_FILE=$(sed -n 's/^ca-file //p' "$WORK/backend.out")
+[ -n "$BASE_URL" ] && [ -n "$CA_FILE" ] || { cat "$WORK/backend.err"; fail "the back-end did not start"; }
+
+# The preferences of a student who signed in before (the demo student, id 1). The stored record
+# is not what the profile shows: it loads the student afresh.
+mkdir -p "$WORK/data" "$WORK/docs"
+cat >"$WORK/data/shared_preferences.json" <<JSON
+{"brenvale.student_id": 1, "brenvale.personal_id": "20240001", "brenvale.class_id": 1,
+ "brenvale.name": "Layla Haddad", "brenvale.email": "layla.haddad@students.brenvale.example",
+ "brenvale.student_data": "{\"student_id\":1}", "brenvale.lang": "en", "brenvale.isDarkMode": false}
+JSON
+
+start_app() {
+  RUN=$((RUN + 1))
+  env -u QT_QPA_PLATFORM BRENVALE_BASE_URL="$BASE_URL" BRENVALE_CA_FILE="$CA_FILE" \
+    BRENVALE_DATA_DIR="$WORK/data" BRENVALE_DOCUMENTS_DIR="$WORK/docs" \
+    "$RUNNER" >"$(OUT)" 2>&1 &
+  APP_PID=$!
+  # The start screen waits 4 seconds, then the home screen loads the six subjects of class 1.
+  wait_for "^Subjects loaded: \[(Instance of 'Subject', ){5}Instance of 'Subject'\]$" 40 || fail "no home screen"
+  WINDOW=$(xdotool search --name '^brenvaleschool$' | head -1)
+  [ -n "$WINDOW" ] || fail "no window"
+  # Keys go to the focused window; there is no window manager to give it.
+  xdotool windowfocus --sync "$WINDOW"
+  sleep 1
+}
+stop_app() {
+  kill "$APP_PID"
+  wait "$APP_PID" 2>/dev/null || true
+  APP_PID=
+}
+# The drawer's entries, in window coordinates of the 1280 x 720 window (left to right).
+open_from_drawer() {  # y of the entry
+  click 24 28
+  sleep 1
+  click 120 "$1"
+  # The drawer stays open above a pushed page: a tap beside it (on the new app bar) closes it.
+  sleep 1
+  click 1200 28
+  sleep 1
+}
+
+start_app
+W=1280 H=720
+
+# ---- the profile, from the drawer
+open_from_drawer 388
+wait_for '^Loaded student ID: 1$' 10 || fail "the profile did not read the stored id"
+wait_for '^Fetched class info: \{"class_id":1,"class_name":"Grade 10 - Section A",' 10 || fail "no class info"
+wait_for "^Fetched subjects: \[(Instance of 'Subject', ){5}Instance of 'Subject'\]$" 10 || fail "no subjects"
+wait_for '^isLoading: false$' 10 || fail "the profile kept loading"
+grep -q '^Error fetching data: ' "$(OUT)" && fail "the profile reported an error"
+grep -q 'Layla Haddad\|layla.haddad@\|20240001' "$(OUT)" && fail "a line carries the student record"
+sleep 1
+# White cards on the white page: the first card's badge in the secondary colour.
+[ "$(pixel 62 133)" = "#3D5EC3" ] || fail "no name card badge (found $(pixel 62 133))"
+shot profile-en-light-wide.png
+click 24 28  # back
+sleep 1
+
+# ---- the settings, from the drawer; then the keyboard alone
+open_from_drawer 440
+[ "$(pixel $((W - 5)) 300)" = "#FFFFFF" ] || fail "the settings page is not light"
+# English: the first heading starts at the left.
+more_than "$(ink 14 80 480 60)" 0.02 || fail "no heading at the left"
+shot settings-en-light-wide.png
+
+# Tab order: back, edit profile, notifications, dark mode, language.
+keys Tab Tab Tab Tab Tab Return
+sleep 1
+shot settings-dialog-en.png
+# The selected entry (English) has the focus; the next one is Arabic.
+keys Tab space
+wait_value ar pref lang || fail "the interface language was not stored as ar"
+[ "$(pref selectedLanguage)" = ar ] || fail "the selection was not stored"
+sleep 1
+# Right to left: the heading now ends at the right, nothing at the left.
+more_than "$(ink 786 80 480 60)" 0.02 || fail "no heading at the right in Arabic"
+more_than 0.005 "$(ink 14 80 480 60)" || fail "the Arabic heading is not at the right"
+shot settings-ar-light-wide.png
+# And back to English: the focus stayed on the language entry.
+keys Return
+sleep 1
+shot settings-dialog-ar.png
+keys shift+Tab space
+wait_value en pref lang || fail "English was not restored"
+[ "$(pref selectedLanguage)" = en ] || fail "the English selection was not stored"
+sleep 1
+more_than "$(ink 14 80 480 60)" 0.02 || fail "the heading did not come back to the left"
+
+# Dark mode: on, off, on; remembered by the theme's store, the whole window follows.
+keys shift+Tab space
+wait_value True store isDarkMode || fail "dark mode was not stored"
+sleep 0.5
+[ "$(pixel $((W - 5)) 300)" = "#003747" ] || fail "the page did not turn dark (found $(pixel $((W - 5)) 300))"
+shot settings-en-dark-wide.png
+keys space
+wait_value False store isDarkMode || fail "light mode was not stored"
+sleep 0.5
+[ "$(pixel $((W - 5)) 300)" = "#FFFFFF" ] || fail "the page did not turn light"
+keys space
+wait_value True store isDarkMode || fail "dark mode was not stored again"
+[ "$(pref isDarkMode)" = False ] || fail "the preference isDarkMode changed"
+
+# Notifications off: the permission is asked for (the desktop grants it), false is stored.
+keys shift+Tab space
+wait_value False pref notificationsEnabled || fail "notifications off was not stored"
+grep -q 'Unhandled Exception: .*PermissionsChannel' "$(OUT)" && fail "the permission request failed"
+
+# Arabic again, and back to the home screen below, which is Arabic and right to left as well.
+keys Tab Tab Return
+sleep 1
+keys Tab space
+wait_value ar pref lang || fail "Arabic was not stored the second time"
+sleep 1
+shot settings-ar-dark-wide.png
+click $((W - 24)) 28  # the back arrow, at the right now
+sleep 1
+[ "$(pixel 5 300)" = "#003747" ] || fail "home is not dark"
+shot home-ar-dark-wide.png
+
+# ---- a restart keeps every choice
+stop_app
+start_app
+[ "$(pixel 5 300)" = "#003747" ] || fail "dark mode was lost in the restart"
+# The drawer opens from the right; the settings entry is at the same height.
+click $((W - 24)) 28
+sleep 1
+click $((W - 120)) 440
+sleep 1
+click 80 28
+sleep 1
+[ "$(pref lang)" = ar ] && [ "$(pref selectedLanguage)" = ar ] && [ "$(pref notificationsEnabled)" = False ] ||
+  fail "a stored choice changed in the restart"
+shot settings-ar-dark-restart.png
+# The switches show the stored values: turning each one changes it to the other value.
+keys Tab Tab Tab space
+wait_value True pref notificationsEnabled || fail "the notifications switch did not show off"
+keys Tab space
+wait_value False store isDarkMode || fail "the dark-mode switch did not show on"
+# The dialog has Arabic selected and focused; English is the entry before it.
+keys Tab Return
+sleep 1
+keys shift+Tab space
+wait_value en pref lang || fail "the dialog did not have Arabic selected"
+
+# Narrow windows: the profile and the settings below 768 pixels.
+xdotool windowsize "$WINDOW" 700 900
+sleep 1
+shot settings-en-light-narrow.png
+keys shift+Tab shift+Tab shift+Tab space
+wait_for '^Loaded student ID: 1$' 10 || fail "edit profile did not open the profile"
+wait_for '^isLoading: false$' 10 || fail "the profile opened from the settings kept loading"
+sleep 1
+shot profile-en-light-narrow.png
+echo "e2e_profile: profile and settings reached, choices kept over a restart"
