@@ -4,7 +4,6 @@
 // grey with a blue bold title and an orange outlined new-releases icon. The whole card runs
 // tapAction on a tap, Enter or space.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
