@@ -159,6 +159,13 @@ void EngineMessengerSendResponse(EngineMessengerRef ref, EngineResponseHandle re
   m->respond(response, std::move(bytes));
 }
 
+void EngineMessengerPostResponse(EngineMessengerRef ref, EngineResponseHandle response,
+                                 const uint8_t* reply, size_t reply_size) {
+  std::vector<uint8_t> bytes;
+  if (reply && reply_size) bytes.assign(reply, reply + reply_size);
+  engine::Messenger::postResponse(ref, response, std::move(bytes));
+}
+
 void EngineViewSetTopLevel(EngineViewRef ref, const char* title, int x, int y) {
   if (engine::View* view = viewOf(ref)) {
     view->makeTopLevel(title, x, y);

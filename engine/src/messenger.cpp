@@ -3,29 +3,59 @@
 #include <QMetaObject>
 
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 namespace engine {
 
 namespace {
 
+// Never destroyed: a plugin's worker may still answer while the process exits.
 std::set<const Messenger*>& liveMessengers() {
-  static std::set<const Messenger*> live;
-  return live;
+  static auto* live = new std::set<const Messenger*>;
+  return *live;
+}
+std::mutex& liveLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 
 }  // namespace
 
-Messenger::Messenger() { liveMessengers().insert(this); }
+Messenger::Messenger() {
+  // A late answer meant for a messenger that has gone must not match a call of a new one that
+  // got the same address: each messenger numbers its calls in a range of its own.
+  static uint64_t made = 0;
+  m_nextId = (++made << 32) + 1;
+  std::lock_guard<std::mutex> lock(liveLock());
+  liveMessengers().insert(this);
+}
 
 Messenger::~Messenger() {
   close();
+  std::lock_guard<std::mutex> lock(liveLock());
   liveMessengers().erase(this);
 }
 
 Messenger* Messenger::fromRef(EngineMessengerRef ref) {
   auto* messenger = reinterpret_cast<Messenger*>(ref);
+  std::lock_guard<std::mutex> lock(liveLock());
   return liveMessengers().count(messenger) ? messenger : nullptr;
+}
+
+void Messenger::postResponse(EngineMessengerRef ref, EngineResponseHandle response,
+                             std::vector<uint8_t> reply) {
+  auto* messenger = reinterpret_cast<Messenger*>(ref);
+  // Held while posting, so the messenger cannot go in between; a posted answer that it has
+  // not run by the time it goes is discarded with it.
+  std::lock_guard<std::mutex> lock(liveLock());
+  if (!liveMessengers().count(messenger)) return;
+  QMetaObject::invokeMethod(
+      messenger,
+      [messenger, response, reply = std::move(reply)]() mutable {
+        messenger->respond(response, std::move(reply));
+      },
+      Qt::QueuedConnection);
 }
 
 void Messenger::setHandler(const std::string& channel, EngineMessageHandler handler,

@@ -1,6 +1,6 @@
-// Named channels of one engine. Everything runs on the UI thread; every delivery (a message to
-// its handler, a reply to its callback) goes through the event loop, never inside the call that
-// caused it.
+// Named channels of one engine. Everything runs on the UI thread, but for postResponse; every
+// delivery (a message to its handler, a reply to its callback) goes through the event loop,
+// never inside the call that caused it.
 #pragma once
 
 #include <QObject>
@@ -27,6 +27,10 @@ public:
   void send(const std::string& channel, std::vector<uint8_t> message, EngineReplyCallback callback,
             void* userData);
   void respond(EngineResponseHandle response, std::vector<uint8_t> reply);
+  // respond() from any thread: posted to the messenger's thread; dropped when ref names no live
+  // messenger by then.
+  static void postResponse(EngineMessengerRef ref, EngineResponseHandle response,
+                           std::vector<uint8_t> reply);
 
   // The engine is shutting down: every outstanding call gets its reply now (the answer already
   // given, or nothing), while the application still exists; later sends get no reply at all.
@@ -57,7 +61,7 @@ private:
   std::map<uint64_t, Call> m_queued;    // sent, not yet handed to a handler
   std::map<uint64_t, Call> m_awaiting;  // handed to a handler, not yet answered
   std::map<uint64_t, Reply> m_replies;  // answered, reply not yet delivered
-  uint64_t m_nextId = 1;
+  uint64_t m_nextId;  // ids never repeat across messengers (see the constructor)
   bool m_closed = false;
 };
 

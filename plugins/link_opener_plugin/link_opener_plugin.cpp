@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +12,7 @@
 
 #if defined(_WIN32)
 #  include <windows.h>
+#  include <objbase.h>
 #  include <shellapi.h>
 #else
 #  include <cerrno>
@@ -47,6 +50,14 @@ bool isOpenable(const std::string& url) {
 // Hands the link to the desktop's opener; true when it reports success. Never through a shell.
 bool openWithSystem(const std::string& url) {
 #if defined(_WIN32)
+  // The shell may hand the link to a COM handler, which wants an apartment on this thread.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  struct ComScope {
+    bool started;
+    ~ComScope() {
+      if (started) CoUninitialize();
+    }
+  } scope{SUCCEEDED(com)};
   const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, url.c_str(), -1, nullptr, 0);
   if (length <= 0) return false;
   std::wstring wide(static_cast<size_t>(length), L'\0');
@@ -57,7 +68,8 @@ bool openWithSystem(const std::string& url) {
       ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 #else
-  // xdg-open hands the link to the desktop's handler and returns; its exit status is the answer.
+  // xdg-open hands the link to the desktop's handler; its exit status is the answer. Without a
+  // desktop session it may run the browser itself and wait for it.
   std::string program = "xdg-open";
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
@@ -87,7 +99,18 @@ void handle(EngineMessengerRef messenger, const char*, const uint8_t* message, s
   if (!url) return reply.error("invalid-argument", call->method + " expects {\"url\": <text>}");
   const std::string target = url->get<std::string>();
   if (call->method == "canLaunch") return reply.result(isOpenable(target));
-  reply.result(isOpenable(target) && openWithSystem(target));
+  if (!isOpenable(target)) return reply.result(false);
+  // The opener may take its time (or wait for the program it started): it runs on a worker of
+  // its own, and the answer is posted back to the UI thread.
+  try {
+    std::thread([messenger, response, target] {
+      const std::string body = json{{"result", openWithSystem(target)}}.dump();
+      EngineMessengerPostResponse(messenger, response, reinterpret_cast<const uint8_t*>(body.data()),
+                                  body.size());
+    }).detach();
+  } catch (const std::system_error&) {
+    reply.result(false);  // no thread to be had: not opened
+  }
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,10 +56,23 @@ struct Made {
 
 struct Replies {
   std::vector<std::string> got;
+  std::vector<QThread*> threads;  // where each reply ran
   static void reply(const uint8_t* bytes, size_t size, void* self) {
     static_cast<Replies*>(self)->got.emplace_back(reinterpret_cast<const char*>(bytes), size);
+    static_cast<Replies*>(self)->threads.push_back(QThread::currentThread());
   }
 };
+
+// Answers from a thread of its own, as a plugin with slow work does.
+void postFromWorker(EngineMessengerRef messenger, EngineResponseHandle response,
+                    const std::vector<std::string>& answers) {
+  std::thread worker([&] {
+    for (const std::string& answer : answers)
+      EngineMessengerPostResponse(messenger, response,
+                                  reinterpret_cast<const uint8_t*>(answer.data()), answer.size());
+  });
+  worker.join();
+}
 
 // Records the messages a handler receives; answers them with `answer` unless told to hold.
 struct Recorder {
@@ -297,6 +312,56 @@ private slots:
     QTRY_COMPARE(replies.got.size(), size_t(1));
     QTest::qWait(20);
     QCOMPARE(replies.got, std::vector<std::string>{"one"});
+  }
+
+  void answerFromAnotherThreadArrivesOnTheUiThread() {
+    Made made(modulePath(), nullptr);
+    Recorder slow, quick;
+    slow.hold = true;
+    quick.answer = "sentinel";
+    EngineMessengerSetHandler(made.messenger(), "slow", &Recorder::handle, &slow);
+    EngineMessengerSetHandler(made.messenger(), "quick", &Recorder::handle, &quick);
+    Replies replies, sentinel;
+    send(made.messenger(), "slow", "x", &replies);
+    QTRY_COMPARE(slow.held.size(), size_t(1));
+    // Answered twice from the worker: the first answer counts, the second is dropped.
+    postFromWorker(made.messenger(), slow.held[0], {"done", "again"});
+    QVERIFY2(replies.got.empty(), "the reply ran inside the worker's call");
+    QTRY_COMPARE(replies.got.size(), size_t(1));
+    QCOMPARE(replies.got[0], std::string("done"));
+    QCOMPARE(replies.threads[0], QThread::currentThread());
+    send(made.messenger(), "quick", "y", &sentinel);
+    QTRY_COMPARE(sentinel.got.size(), size_t(1));
+    QCOMPARE(replies.got.size(), size_t(1));
+  }
+
+  void answerFromAnotherThreadAfterShutdownIsDropped() {
+    Replies replies;
+    Recorder recorder;
+    recorder.hold = true;
+    EngineMessengerRef stale = nullptr;
+    {
+      Made made(modulePath(), nullptr);
+      stale = made.messenger();
+      EngineMessengerSetHandler(made.messenger(), "held", &Recorder::handle, &recorder);
+      send(made.messenger(), "held", "1", &replies);
+      QTRY_COMPARE(recorder.held.size(), size_t(1));
+    }
+    QCOMPARE(replies.got, std::vector<std::string>{""});  // settled when the engine went
+    // A newer engine with a call of its own outstanding: the stale answer must not reach it.
+    Made newer(modulePath(), nullptr);
+    Recorder waiting;
+    waiting.hold = true;
+    EngineMessengerSetHandler(newer.messenger(), "held", &Recorder::handle, &waiting);
+    Replies newerReplies;
+    send(newer.messenger(), "held", "2", &newerReplies);
+    QTRY_COMPARE(waiting.held.size(), size_t(1));
+    postFromWorker(stale, recorder.held[0], {"late"});
+    // The sentinel: the newer engine's own answer, posted the same way, after the stale one.
+    postFromWorker(newer.messenger(), waiting.held[0], {"own"});
+    QTRY_COMPARE(newerReplies.got.size(), size_t(1));
+    QCOMPARE(newerReplies.got[0], std::string("own"));
+    QCOMPARE(replies.got.size(), size_t(1));
   }
 
   void messengersArePerEngine() {

@@ -24,6 +24,14 @@ using nlohmann::json;
 
 namespace {
 
+// The reply to one message, once it has come.
+struct Reply {
+  std::optional<std::string> bytes;
+  static void got(const uint8_t* data, size_t size, void* self) {
+    static_cast<Reply*>(self)->bytes = std::string(reinterpret_cast<const char*>(data), size);
+  }
+};
+
 // An engine on the tiny test module with all eight plugins registered.
 struct Host {
   EngineViewControllerRef controller;
@@ -47,18 +55,19 @@ struct Host {
         EngineGetPluginRegistrar(EngineViewControllerGetEngine(controller), "CoreAppPlugin"));
   }
 
+  // Sends a message; reply gets its answer later.
+  void send(const char* channel, const json& message, Reply& reply) {
+    const std::string text = message.dump();
+    EngineMessengerSend(messenger(), channel, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                        &Reply::got, &reply);
+  }
   // The raw reply to a raw message.
   std::optional<std::string> raw(const char* channel, const std::string& message) {
-    struct Wait {
-      std::optional<std::string> reply;
-      static void got(const uint8_t* bytes, size_t size, void* self) {
-        static_cast<Wait*>(self)->reply = std::string(reinterpret_cast<const char*>(bytes), size);
-      }
-    } wait;
+    Reply wait;
     EngineMessengerSend(messenger(), channel, reinterpret_cast<const uint8_t*>(message.data()),
-                        message.size(), &Wait::got, &wait);
-    if (!QTest::qWaitFor([&] { return wait.reply.has_value(); }, 10000)) return std::nullopt;
-    return wait.reply;
+                        message.size(), &Reply::got, &wait);
+    if (!QTest::qWaitFor([&] { return wait.bytes.has_value(); }, 10000)) return std::nullopt;
+    return wait.bytes;
   }
   // The parsed reply to a method call; null for an empty reply.
   json call(const char* channel, const std::string& method, const json& args = nullptr) {
@@ -73,6 +82,11 @@ json options(const std::string& apiKey = "AIzaKEY") {
               "brenvale-sch26", "brenvale-sch26.firebaseapp.com",
               "https://brenvale-sch26-default-rtdb.firebaseio.com", "brenvale-sch26.appspot.com",
               "G-7K2M9Q4ZXC", "", "", "", "", "", ""};
+}
+
+bool touch(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly);
 }
 
 json errorCode(const json& reply) {
@@ -93,12 +107,17 @@ private slots:
     QVERIFY(m_bin.isValid());
     m_record = m_bin.filePath("argv.txt");
     // A real program in PATH that records its arguments, one per line, and exits with the code
-    // found in the file "exit" (0 when absent).
+    // found in the file "exit" (0 when absent). While the file "hold" exists it waits for the
+    // file "release" (10 seconds at most) before it exits: a slow opener.
     QFile script(m_bin.filePath("xdg-open"));
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\n"
                  "dir=$(dirname \"$0\")\n"
                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$dir/argv.txt\"\n"
+                 "if [ -f \"$dir/hold\" ]; then\n"
+                 "  i=0\n"
+                 "  while [ ! -f \"$dir/release\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                 "fi\n"
                  "[ -f \"$dir/exit\" ] && exit $(cat \"$dir/exit\")\n"
                  "exit 0\n");
     script.close();
@@ -108,7 +127,7 @@ private slots:
 
   void init() {
     QFile::remove(m_record);
-    QFile::remove(m_bin.filePath("exit"));
+    for (const char* name : {"exit", "hold", "release"}) QFile::remove(m_bin.filePath(name));
     qputenv("PATH", m_bin.path().toLocal8Bit() + ":" + m_path);
   }
 
@@ -234,6 +253,27 @@ private slots:
     }
     QCOMPARE(host.call("LinkOpenerChannel", "launch", {{"url", "https://example.org"}}),
              json({{"result", false}}));
+  }
+
+  void launchKeepsTheUiDrawingWhileTheOpenerIsSlow() {
+    Host host;
+    QVERIFY(touch(m_bin.filePath("hold")));
+    Reply reply;
+    host.send("LinkOpenerChannel", json{{"method", "launch"}, {"args", {{"url", "https://example.org/slow"}}}},
+              reply);
+    QTRY_VERIFY(QFile::exists(m_record));  // the opener runs and waits
+    // Frame after frame is drawn while it waits; the answer is still to come.
+    EngineRef engine = EngineViewControllerGetEngine(host.controller);
+    for (int frame = 0; frame < 3; ++frame) {
+      int drawn = 0;
+      EngineSetNextFrameCallback(engine, [](void* count) { ++*static_cast<int*>(count); }, &drawn);
+      EngineViewControllerForceRedraw(host.controller);
+      QTRY_COMPARE(drawn, 1);
+    }
+    QVERIFY2(!reply.bytes, "the opener held up the UI thread");
+    QVERIFY(touch(m_bin.filePath("release")));
+    QTRY_VERIFY(reply.bytes.has_value());
+    QCOMPARE(json::parse(*reply.bytes), json({{"result", true}}));
   }
 
   void linkOpenerRejectsBadArguments_data() {

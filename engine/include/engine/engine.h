@@ -1,7 +1,7 @@
 /*
  * The UI engine's C interface. Plain C so that the Windows host builds with mingw without Qt.
  * Every path and text crosses it as UTF-8. All calls are made on the thread that made the first
- * view controller (the UI thread).
+ * view controller (the UI thread), except EngineMessengerPostResponse.
  */
 #ifndef BRENVALE_ENGINE_ENGINE_H
 #define BRENVALE_ENGINE_ENGINE_H
@@ -126,6 +126,13 @@ ENGINE_EXPORT void EngineMessengerSend(EngineMessengerRef messenger, const char*
                                        EngineReplyCallback reply_callback, void* user_data);
 /* Answers a received message exactly once; reply null or reply_size 0 answers with nothing. */
 ENGINE_EXPORT void EngineMessengerSendResponse(EngineMessengerRef messenger,
+                                               EngineResponseHandle response,
+                                               const uint8_t* reply, size_t reply_size);
+/* The same answer from any thread, for a plugin whose work must not hold up the UI thread: the
+ * bytes are copied and the answer is posted to the UI thread, where it is given as by
+ * EngineMessengerSendResponse. An answer that arrives after the engine has shut down is
+ * dropped (its caller got its reply when the engine went). */
+ENGINE_EXPORT void EngineMessengerPostResponse(EngineMessengerRef messenger,
                                                EngineResponseHandle response,
                                                const uint8_t* reply, size_t reply_size);
 

@@ -562,6 +562,13 @@ ENGINE_EXPORT void EngineMessengerSendResponse(EngineMessengerRef messenger,
   ::PostMessageW(parking_window, kDeliverReply, 0, reinterpret_cast<LPARAM>(pending));
 }
 
+// PostMessageW may be called from any thread, so the same answer serves a plugin's worker.
+ENGINE_EXPORT void EngineMessengerPostResponse(EngineMessengerRef messenger,
+                                               EngineResponseHandle response,
+                                               const uint8_t* reply, size_t reply_size) {
+  EngineMessengerSendResponse(messenger, response, reply, reply_size);
+}
+
 ENGINE_EXPORT void EngineViewSetTopLevel(EngineViewRef view, const char* title, int x, int y) {
   Log(std::string("set_top_level ") + Quoted(title) + " " + std::to_string(x) + " " +
       std::to_string(y));
