@@ -229,7 +229,8 @@ private Q_SLOTS:
     QQuickItem* second = screen().findVisible(cardTapName(1));
     for (int i = 0; i < 12 && !first->hasActiveFocus(); ++i) key(Qt::Key_Tab);
     QVERIFY(first->hasActiveFocus());
-    QTRY_VERIFY(inCard(0, first->objectName() + "_focusRing"));
+    QTRY_VERIFY(inCard(0, first->objectName() + "_focusRing")->isVisible());
+    shot("messages-card-focused.png");
     key(Qt::Key_Tab);
     QVERIFY(second->hasActiveFocus());
     key(Qt::Key_Return);
@@ -392,6 +393,7 @@ private Q_SLOTS:
     QCOMPARE(linkifier->property("focusedLink").toInt(), 0);
     key(Qt::Key_Tab);
     QCOMPARE(linkifier->property("focusedLink").toInt(), 1);
+    shot("details-link-focused.png");
     key(Qt::Key_Return);
     QTRY_COMPARE(screen().run.host.callsOn("LinkOpenerChannel").size(), 1);
     QCOMPARE(screen().run.host.callsOn("LinkOpenerChannel").first().args,
