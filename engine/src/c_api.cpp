@@ -141,6 +141,7 @@ void EngineMessengerSend(EngineMessengerRef ref, const char* channel, const uint
                          void* user_data) {
   engine::Messenger* m = engine::Messenger::fromRef(ref);
   if (!m || !channel) {
+    engine::Messenger::replyNothingLater(reply_callback, user_data);  // nobody can answer
     return;
   }
   std::vector<uint8_t> bytes;

@@ -1,5 +1,6 @@
 #include "messenger.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <cstdio>
@@ -70,11 +71,21 @@ void Messenger::setHandler(const std::string& channel, EngineMessageHandler hand
 void Messenger::send(const std::string& channel, std::vector<uint8_t> message,
                      EngineReplyCallback callback, void* userData) {
   if (m_closed) {
+    replyNothingLater(callback, userData);
     return;
   }
   const uint64_t id = m_nextId++;
   m_queued.emplace(id, Call{channel, std::move(message), callback, userData});
   QMetaObject::invokeMethod(this, [this, id] { deliver(id); }, Qt::QueuedConnection);
+}
+
+void Messenger::replyNothingLater(EngineReplyCallback callback, void* userData) {
+  // The application outlives the messenger; without it no event loop is left to deliver anything.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!callback || !app) {
+    return;
+  }
+  QMetaObject::invokeMethod(app, [callback, userData] { callback(nullptr, 0, userData); }, Qt::QueuedConnection);
 }
 
 void Messenger::deliver(uint64_t id) {
@@ -139,7 +150,8 @@ void Messenger::close() {
   }
   m_closed = true;
   m_handlers.clear();
-  // Settle every call in the order it was sent. A callback may send again: that is dropped.
+  // Settle every call in the order it was sent. A callback may send again: that is answered
+  // with nothing, later.
   std::map<uint64_t, Reply> settle = std::move(m_replies);
   m_replies.clear();
   for (auto& [id, call] : m_queued) {

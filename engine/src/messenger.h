@@ -33,8 +33,13 @@ public:
                            std::vector<uint8_t> reply);
 
   // The engine is shutting down: every outstanding call gets its reply now (the answer already
-  // given, or nothing), while the application still exists; later sends get no reply at all.
+  // given, or nothing), while the application still exists; a later send is answered with
+  // nothing through the event loop (replyNothingLater).
   void close();
+
+  // Answers a call that no live messenger can take (closed, or its engine gone) with nothing,
+  // from the event loop as every reply, so that its caller never waits forever.
+  static void replyNothingLater(EngineReplyCallback callback, void* userData);
 
 private:
   struct Handler {

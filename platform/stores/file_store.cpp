@@ -63,7 +63,7 @@ FileStore* FileStore::defaultContainer() { return g_default; }
 
 void FileStore::resetForTesting() {
   if (g_default) {
-    g_default->d->writer->flushPending();
+    g_default->d->writer->settle();
     g_default->deleteLater();
   }
   g_default = nullptr;

@@ -50,7 +50,24 @@ void SnapshotWriter::flushPending() {
   if (m_scheduled) flush();
 }
 
+void SnapshotWriter::settle() {
+  // Each round writes what is scheduled and hands the waiters their queued wake-up now; a waiter
+  // that writes again when it wakes asks for another round.
+  while (m_scheduled || m_waiting > 0) {
+    const int waiting = m_waiting;
+    const bool scheduled = m_scheduled;
+    flushPending();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (!scheduled && m_waiting == waiting) break;  // nothing left that a round can settle
+  }
+}
+
 QCoro::Task<> SnapshotWriter::changed() {
+  ++m_waiting;
+  const struct Done {
+    int& waiting;
+    ~Done() { --waiting; }
+  } done{m_waiting};
   const quint64 mine = ++m_generation;
   if (!m_scheduled) {
     m_scheduled = true;

@@ -50,6 +50,9 @@ public:
   QCoro::Task<> changed();
   // Writes a scheduled snapshot now (before the store goes away or the application quits).
   void flushPending();
+  // Writes a scheduled snapshot now and lets every waiting change() complete before this
+  // returns, so that none is left suspended on a writer that goes away.
+  void settle();
 
 Q_SIGNALS:
   void flushed(quint64 generation, QString error);
@@ -62,6 +65,7 @@ private:
   quint64 m_generation = 0;
   quint64 m_onDisk = 0;
   bool m_scheduled = false;
+  int m_waiting = 0;  // change() calls not yet complete
 };
 
 }  // namespace platform

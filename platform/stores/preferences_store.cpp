@@ -50,9 +50,9 @@ QCoro::Task<PreferencesStore*> PreferencesStore::getInstance() {
 }
 
 void PreferencesStore::resetForTesting() {
-  // Pending background writes still finish: the writer is deleted with the store later.
+  // Pending writes reach the disk and their waiters complete now; the store is deleted later.
   if (g_instance) {
-    g_instance->d->writer->flushPending();
+    g_instance->d->writer->settle();
     g_instance->deleteLater();
   }
   g_instance = nullptr;

@@ -412,16 +412,17 @@ private slots:
       // Every call got exactly one reply by the time the controller is gone.
       QCOMPARE(replies.got.size(), size_t(3));
     }
-    // A plugin answering after its engine is gone changes nothing.
+    // A plugin answering after its engine is gone changes nothing; a call made then is answered
+    // with nothing (later, from the event loop), so that its caller does not wait forever.
     const std::string late = "late";
     EngineMessengerSendResponse(stale, recorder.held[0],
                                 reinterpret_cast<const uint8_t*>(late.data()), late.size());
     send(stale, "held", "4", &replies);
-    QTest::qWait(20);
     QCOMPARE(replies.got.size(), size_t(3));
+    QTRY_COMPARE(replies.got.size(), size_t(4));
     std::vector<std::string> sorted = replies.got;
     std::sort(sorted.begin(), sorted.end());
-    QCOMPARE(sorted, (std::vector<std::string>{"", "", "answered"}));
+    QCOMPARE(sorted, (std::vector<std::string>{"", "", "", "answered"}));
   }
 
   void nextFrameAfterForcedRedrawOfHiddenView() {

@@ -1,8 +1,10 @@
 #include "splash.h"
 
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <QPointer>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QVariant>
 
 #include "core/prefs.h"
@@ -47,6 +49,12 @@ QCoro::Task<> SplashFuturePageState::_navigateToNextPage() {
     wait.setTimerType(Qt::PreciseTimer);
     wait.setSingleShot(true);
     wait.start(g_wait.count() > 0 ? g_wait : kWait);
+    // The page may go first (the application is closing): the wait ends with it, so that this
+    // routine is never left suspended on a timer that no event loop will run.
+    QObject::connect(this, &QObject::destroyed, &wait, [&wait] {
+      QTimerEvent due(wait.timerId());
+      QCoreApplication::sendEvent(&wait, &due);
+    });
     co_await wait;
   }
   // The page went without this routine (the application is closing): nothing to decide.
