@@ -9,6 +9,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include "kit/binding.h"
 #include "kit/navigator.h"
 #include "kit/registry.h"
 #include "kit/snack_bars.h"
@@ -59,7 +60,7 @@ class KitViewsTest : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    QQuickStyle::setStyle("Material");
+    kit::Binding::selectStyle();
     qmlRegisterSingletonInstance("Test", 1, 0, "Helper", &m_helper);
   }
   void init() {

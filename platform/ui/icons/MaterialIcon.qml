@@ -1,6 +1,7 @@
 // A material icon by its standard name, drawn from the Material Icons font by ligature.
 // Icons that point a direction turn round in right-to-left layouts; the others do not.
 import QtQuick
+import QtQuick.Controls.Material
 import Brenvale.Kit
 
 Text {
@@ -18,7 +19,8 @@ Text {
     readonly property bool turned: directional && Translations.rightToLeft
 
     text: name
-    color: "black"
+    // The text colour around it: the app bar's title colour in a ToolBar, the theme's elsewhere.
+    color: Material.foreground
     font.family: "Material Icons"
     font.pixelSize: size
     // A ligature is one glyph; keep the box square whatever the name's length.

@@ -9,7 +9,7 @@ import Qt.labs.lottieqt
 import Brenvale.Kit
 import Brenvale.App
 
-ThemedPage {
+Page {
     id: page
     objectName: "HomePage"
     Accessible.name: "HomePage"

@@ -57,12 +57,14 @@ Item {
             echoMode: formField.maskInput ? TextInput.Password : TextInput.Normal
             passwordCharacter: "*"
             passwordMaskDelay: 0
-            placeholderText: formField.hintLabel
-            placeholderTextColor: Theme.titleSmall.color
+            // The hint is this field's own (it stays inside while the field is empty); the
+            // style's floating label is not used.
+            placeholderText: ""
             color: Theme.titleSmall.color
             font: Theme.titleSmall.font
             // Room for the icon before the input and the control after it, on the mirrored sides
             // while the interface runs right to left.
+            readonly property bool mirrored: LayoutMirroring.enabled
             readonly property real leadingSpace: 12 + 24 + 12
             readonly property real trailingSpace: trailing.item ? 4 + trailing.width + 4 : 12
             leftPadding: mirrored ? trailingSpace : leadingSpace
@@ -82,6 +84,22 @@ Item {
                 readonly property bool showsError: formField.errorText.length > 0
                 border.width: showsError && input.activeFocus ? 2 : 1
                 border.color: showsError ? (input.activeFocus ? Theme.error : formField.errorColor) : Theme.secondary
+            }
+            Text {
+                objectName: formField.objectName + "_hint"
+                Accessible.ignored: true
+                visible: input.length === 0 && input.preeditText.length === 0
+                anchors.left: parent.left
+                anchors.right: parent.right
+                // Start and end as written; mirroring swaps the sides.
+                anchors.leftMargin: input.leadingSpace
+                anchors.rightMargin: input.trailingSpace
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+                text: formField.hintLabel
+                color: Theme.titleSmall.color
+                font: Theme.titleSmall.font
             }
             MaterialIcon {
                 objectName: formField.objectName + "_icon"
