@@ -1,20 +1,22 @@
 // The home screen: app bar (drawer menu, notification bell, language menu) over the body, which
 // follows the data load; the content greets the student and shows the subjects of the class in
 // a pull-down-to-refresh list. Every build of the state makes a new frame (an open drawer closes).
+// The drawer belongs to the frame: it hides with the page under a pushed page and is still open
+// when the student comes back.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt.labs.lottieqt
 import Brenvale.Kit
 import Brenvale.App
 
 Page {
     id: page
     objectName: "HomePage"
-    Accessible.name: "HomePage"
+    Accessible.name: qsTr("brenvale_school")
 
-    readonly property alias state: homeState
+    // Only the frame of the page on top may open its drawer.
+    readonly property bool onTop: StackView.status === StackView.Active
+
     HomePageState {
         id: homeState
     }
@@ -35,149 +37,151 @@ Page {
             width: page.availableWidth
             height: page.availableHeight
 
-            ToolBar {
-                id: appBar
-                objectName: "homeAppBar"
-                Accessible.name: "homeAppBar"
-                width: parent.width
-                Material.elevation: Theme.appBarElevation
-                background: Rectangle {
-                    objectName: "homeAppBarBackground"
-                    color: Theme.appBarBackground
-                }
-
-                RowLayout {
-                    anchors.fill: parent
-                    spacing: 0
-
-                    ToolButton {
-                        objectName: "menuButton"
-                        Accessible.name: "menu"
-                        contentItem: MaterialIcon {
-                            name: "menu"
-                            color: Theme.appBarTitleColor
-                        }
-                        onClicked: drawer.open()
-                    }
-                    Item { Layout.fillWidth: true }
-
-                    Item {
-                        id: bell
-                        objectName: "notificationBell"
-                        Accessible.name: "notifications"
-                        Accessible.role: Accessible.Button
-                        Layout.preferredWidth: Sizing.shortUnit * 20
-                        Layout.fillHeight: true
-
-                        LottieAnimation {
-                            id: bellAnimation
-                            objectName: "bellAnimation"
-                            // A square animation, as large as the bar allows.
-                            width: Math.min(bell.width, bell.height - 8)
-                            height: width
-                            anchors.centerIn: parent
-                            source: homeState.asset("assets/icons/notification.json")
-                            loops: LottieAnimation.Infinite
-                            autoPlay: true
-                        }
-                        Rectangle {
-                            objectName: "notificationBadge"
-                            z: 1
-                            Accessible.name: badgeText.text
-                            visible: homeState.notificationCount > 0
-                            color: "red"
-                            radius: height / 2
-                            height: 20
-                            width: Math.max(height, badgeText.implicitWidth + 10)
-                            // At the drawn bell's upper right edge.
-                            y: 4
-                            x: (bell.width + bellAnimation.width) / 2 - width * 2 / 3
-                            Text {
-                                id: badgeText
-                                objectName: "notificationBadgeText"
-                                anchors.centerIn: parent
-                                text: String(homeState.notificationCount)
-                                color: "white"
-                                font.pixelSize: 12
-                                font.bold: true
-                            }
-                        }
-                        MouseArea {
-                            objectName: "bellArea"
-                            anchors.fill: parent
-                            onClicked: homeState.openMessages()
-                        }
-                    }
-
-                    ToolButton {
-                        objectName: "languageMenuButton"
-                        Accessible.name: "language"
-                        contentItem: MaterialIcon {
-                            name: "more_vert"
-                            color: Theme.appBarTitleColor
-                        }
-                        onClicked: languageMenu.open()
-
-                        Menu {
-                            id: languageMenu
-                            objectName: "languageMenu"
-                            y: parent.height
-                            // Fixed words, the same in both languages.
-                            MenuItem {
-                                objectName: "language_en"
-                                Accessible.name: text
-                                text: "english"
-                                onTriggered: homeState._changeLanguage("en")
-                            }
-                            MenuItem {
-                                objectName: "language_ar"
-                                Accessible.name: text
-                                text: "arabic"
-                                onTriggered: homeState._changeLanguage("ar")
-                            }
-                        }
-                    }
-                }
-            }
-
             Item {
-                id: body
-                objectName: "homeBody"
-                anchors.top: appBar.bottom
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
+                // Behind the open drawer nothing takes input or keyboard focus.
+                objectName: "homeMain"
+                anchors.fill: parent
+                enabled: !drawer.shown
 
-                BusyIndicator {
-                    objectName: "bodyLoading"
-                    Accessible.name: "loading"
-                    anchors.centerIn: parent
-                    visible: !homeState.body.failed && !homeState.body.finished
-                    running: visible
+                ToolBar {
+                    id: appBar
+                    objectName: "homeAppBar"
+                    width: parent.width
+
+                    RowLayout {
+                        anchors.fill: parent
+                        spacing: 0
+
+                        ToolButton {
+                            id: menuButton
+                            objectName: "menuButton"
+                            Accessible.name: KitTexts.openMenu
+                            Layout.fillHeight: true
+                            contentItem: MaterialIcon {
+                                name: "menu"
+                                color: Theme.appBarTitleColor
+                            }
+                            onClicked: drawer.open()
+                        }
+                        Item { Layout.fillWidth: true }
+
+                        Tappable {
+                            id: bell
+                            objectName: "notificationBell"
+                            text: qsTr("notifications")
+                            Accessible.description: badge.visible ? badgeText.text : ""
+                            Layout.preferredWidth: Sizing.shortUnit * 20
+                            Layout.fillHeight: true
+                            onClicked: homeState.openMessages()
+
+                            LoopingAnimation {
+                                id: bellAnimation
+                                objectName: "bellAnimation"
+                                // As large as the area allows, the drawing scaled to fit.
+                                anchors.fill: parent
+                                source: homeState.asset("assets/icons/notification.json")
+                            }
+                            Rectangle {
+                                id: badge
+                                objectName: "notificationBadge"
+                                z: 3
+                                Accessible.name: badgeText.text
+                                visible: homeState.notificationCount > 0
+                                color: "red"
+                                radius: height / 2
+                                height: 20
+                                width: Math.max(height, badgeText.implicitWidth + 10)
+                                // At the drawn bell's upper right edge.
+                                readonly property real drawnWidth: bellAnimation.naturalSize.width * bellAnimation.drawnScale
+                                readonly property real drawnHeight: bellAnimation.naturalSize.height * bellAnimation.drawnScale
+                                x: Math.min(bell.width - width, (bell.width + drawnWidth) / 2 - width * 2 / 3)
+                                y: Math.max(0, (bell.height - drawnHeight) / 2)
+                                Text {
+                                    id: badgeText
+                                    objectName: "notificationBadgeText"
+                                    anchors.centerIn: parent
+                                    text: String(homeState.notificationCount)
+                                    color: "white"
+                                    font.pixelSize: 12
+                                    font.bold: true
+                                }
+                            }
+                        }
+
+                        ToolButton {
+                            objectName: "languageMenuButton"
+                            Accessible.name: qsTr("select_language")
+                            Layout.fillHeight: true
+                            contentItem: MaterialIcon {
+                                name: "more_vert"
+                                color: Theme.appBarTitleColor
+                            }
+                            onClicked: languageMenu.open()
+
+                            Menu {
+                                id: languageMenu
+                                objectName: "languageMenu"
+                                y: parent.height
+                                // Fixed words, the same in both languages.
+                                MenuItem {
+                                    objectName: "language_en"
+                                    Accessible.name: text
+                                    text: "english"
+                                    onTriggered: homeState._changeLanguage("en")
+                                }
+                                MenuItem {
+                                    objectName: "language_ar"
+                                    Accessible.name: text
+                                    text: "arabic"
+                                    onTriggered: homeState._changeLanguage("ar")
+                                }
+                            }
+                        }
+                    }
                 }
-                Label {
-                    objectName: "bodyError"
-                    Accessible.name: text
-                    anchors.centerIn: parent
-                    visible: homeState.body.failed
-                    text: qsTr("error")
-                    color: Theme.onBackground
-                    font: Theme.bodyMedium.font
-                }
-                Loader {
-                    anchors.fill: parent
-                    active: homeState.body.finished
-                    sourceComponent: contentComponent
+
+                Item {
+                    id: body
+                    objectName: "homeBody"
+                    anchors.top: appBar.bottom
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+
+                    BusyIndicator {
+                        objectName: "bodyLoading"
+                        Accessible.name: "loading"
+                        anchors.centerIn: parent
+                        visible: !homeState.body.failed && !homeState.body.finished
+                        running: visible
+                    }
+                    Label {
+                        objectName: "bodyError"
+                        Accessible.name: text
+                        anchors.centerIn: parent
+                        visible: homeState.body.failed
+                        text: qsTr("error")
+                        color: Theme.onBackground
+                        font: Theme.bodyMedium.font
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: homeState.body.finished
+                        sourceComponent: contentComponent
+                    }
                 }
             }
 
             SchoolDrawer {
                 id: drawer
+                anchors.fill: parent
+                canOpen: page.onTop
                 studentId: homeState.studentId
                 studentName: homeState.studentName
                 personalId: homeState.personalId
                 notificationCount: homeState.notificationCount
                 notificationAnimation: homeState.asset("assets/icons/notification.json")
+                onClosed: hadFocus => { if (hadFocus) menuButton.forceActiveFocus(Qt.OtherFocusReason) }
             }
         }
     }
