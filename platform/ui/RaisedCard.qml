@@ -7,25 +7,30 @@ Item {
     objectName: "raisedCard"
     property color color: "white"
     property real radius: 4
-    // How far the shadow falls below the card, in pixels.
+    // How far the shadow falls below the card: 1 to 3 pixels.
     property int elevation: 2
 
-    Repeater {
-        model: card.elevation + 1
-        Rectangle {
-            required property int index
-            // Each ring a pixel wider and lower, fainter towards the outside.
-            x: -index / 2
-            y: index
-            width: card.width + index
-            height: card.height
-            radius: card.radius + index / 2
-            color: Qt.rgba(0, 0, 0, 0.10 - 0.025 * index)
-        }
+    // Each ring a pixel lower and wider than the one before, fainter towards the outside.
+    Rectangle {
+        visible: card.elevation >= 3
+        x: -1.5; y: 3; width: card.width + 3; height: card.height
+        radius: card.radius + 1.5
+        color: Qt.rgba(0, 0, 0, 0.03)
+    }
+    Rectangle {
+        visible: card.elevation >= 2
+        x: -1; y: 2; width: card.width + 2; height: card.height
+        radius: card.radius + 1
+        color: Qt.rgba(0, 0, 0, 0.05)
+    }
+    Rectangle {
+        visible: card.elevation >= 1
+        x: -0.5; y: 1; width: card.width + 1; height: card.height
+        radius: card.radius + 0.5
+        color: Qt.rgba(0, 0, 0, 0.08)
     }
     Rectangle {
         objectName: card.objectName + "_face"
-        z: 1
         anchors.fill: parent
         radius: card.radius
         color: card.color

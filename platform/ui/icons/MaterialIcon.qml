@@ -11,10 +11,7 @@ Text {
     Accessible.role: Accessible.Graphic
     property string name
     property real size: 24
-    readonly property bool directional: ["arrow_back", "arrow_forward", "arrow_back_ios", "arrow_forward_ios",
-        "chevron_left", "chevron_right", "navigate_before", "navigate_next", "keyboard_arrow_left",
-        "keyboard_arrow_right", "logout", "login", "exit_to_app", "send", "skip_next", "skip_previous",
-        "fast_forward", "fast_rewind"].indexOf(name) >= 0
+    readonly property bool directional: pointsADirection(name)
     // Popups (the drawer) lie outside the mirrored shell, so the language decides.
     readonly property bool turned: directional && Translations.rightToLeft
 
@@ -29,6 +26,18 @@ Text {
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
+    function pointsADirection(icon: string): bool {
+        switch (icon) {
+        case "arrow_back": case "arrow_forward": case "arrow_back_ios": case "arrow_forward_ios":
+        case "chevron_left": case "chevron_right": case "navigate_before": case "navigate_next":
+        case "keyboard_arrow_left": case "keyboard_arrow_right": case "logout": case "login":
+        case "exit_to_app": case "send": case "skip_next": case "skip_previous":
+        case "fast_forward": case "fast_rewind":
+            return true
+        }
+        return false
+    }
+
     transform: Scale {
         origin.x: icon.width / 2
         xScale: icon.turned ? -1 : 1

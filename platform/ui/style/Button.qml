@@ -65,7 +65,7 @@ T.Button {
         // The shadow needs shader effects, which the software renderer does not draw.
         layer.enabled: control.enabled && control.Material.elevation > 0 && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect {
-            elevation: control.Material.elevation
+            elevation: 2
         }
 
         // Keyboard focus: a ring just outside the button, on the page's own colour.

@@ -26,7 +26,7 @@ T.ToolBar {
 
         layer.enabled: control.Material.elevation > 0 && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect {
-            elevation: control.Material.elevation
+            elevation: Math.round(Theme.appBarElevation)
             fullWidth: true
         }
     }

@@ -23,11 +23,22 @@ Page {
     Connections {
         target: Translations
         // After the language change has been stored.
-        function onLanguageChanged() { Qt.callLater(page.rebuild) }
+        function onLanguageChanged() { afterLanguage.restart() }
     }
     Connections {
         target: Sizing
-        function onChanged() { page.rebuild(); Qt.callLater(page.reportControls) }
+        function onChanged() { page.rebuild(); afterResize.restart() }
+    }
+    // Once the events under way are done.
+    Timer {
+        id: afterLanguage
+        interval: 0
+        onTriggered: page.rebuild()
+    }
+    Timer {
+        id: afterResize
+        interval: 0
+        onTriggered: page.reportControls()
     }
 
     // End-to-end tests find the controls from these lines (printed only when asked for).
@@ -102,21 +113,19 @@ Page {
                 inputCheck: function(text) { return LoginScreen.checkPassword(text) }
                 onInputChanged: (text) => { page.controller.password = text }
                 formKey: page.controller.loginFormKey
-                trailingControl: Component {
-                    Tappable {
-                        objectName: "passwordEye"
-                        text: page.controller.isPasswordVisible ? KitTexts.hidePassword : KitTexts.showPassword
-                        implicitWidth: 40
-                        implicitHeight: 40
-                        radius: width / 2
-                        MaterialIcon {
-                            objectName: "passwordEyeIcon"
-                            anchors.centerIn: parent
-                            name: page.controller.isPasswordVisible ? "visibility_off" : "visibility"
-                            color: Theme.secondary
-                        }
-                        onClicked: page.controller.isPasswordVisible = !page.controller.isPasswordVisible
+                trailingControl: Tappable {
+                    objectName: "passwordEye"
+                    text: page.controller.isPasswordVisible ? KitTexts.hidePassword : KitTexts.showPassword
+                    implicitWidth: 40
+                    implicitHeight: 40
+                    radius: width / 2
+                    MaterialIcon {
+                        objectName: "passwordEyeIcon"
+                        anchors.centerIn: parent
+                        name: page.controller.isPasswordVisible ? "visibility_off" : "visibility"
+                        color: Theme.secondary
                     }
+                    onClicked: page.controller.isPasswordVisible = !page.controller.isPasswordVisible
                 }
             }
             HeightSizedBox { height: 60 }

@@ -13,8 +13,7 @@ Item {
     id: drawer
     objectName: "schoolDrawer"
 
-    // The home state's student and count.
-    property double studentId
+    // The home state's student and count; the home state opens the messages of its student.
     property string studentName
     property string personalId
     property int notificationCount
@@ -29,6 +28,8 @@ Item {
     readonly property bool mirrored: LayoutMirroring.enabled
     // The drawer had the keyboard focus when it closed (the menu button takes it back).
     signal closed(bool hadFocus)
+    // The notification card's tap: the messages of the student.
+    signal messagesRequested()
 
     function open() {
         if (!canOpen) return
@@ -42,10 +43,15 @@ Item {
         slide.to = 0
         slide.restart()
     }
-    // The content is built anew each time the drawer opens.
+    // A new frame: closed, without sliding.
+    function closeAtOnce() {
+        slide.stop()
+        position = 0
+    }
+    // The content as it is each time the drawer opens: from its top, with the count of now.
     function rebuild() {
-        contentLoader.active = false
-        contentLoader.active = true
+        content.contentY = 0
+        content.builtCount = notificationCount
     }
 
     NumberAnimation {
@@ -125,71 +131,15 @@ Item {
             anchors.fill: parent
         }
 
-        Loader {
-            id: contentLoader
-            objectName: "drawerContentLoader"
-            anchors.fill: parent
-            focus: true
-            active: false
-            sourceComponent: contentComponent
-        }
-    }
-
-    SchoolDrawerActions {
-        id: actions
-    }
-
-    // One entry: a slightly raised white card holding the icon in iconColor, the title in black
-    // and a forward arrow; a tap on the row runs its action.
-    component MenuEntry: Tappable {
-        id: entry
-        required property color iconColor
-        required property string iconName
-        required property string title
-        objectName: "drawerEntry_" + iconName
-        text: title
-        Layout.fillWidth: true
-        Layout.leftMargin: 8
-        Layout.rightMargin: 8
-        implicitHeight: 56
-        radius: 4
-        ringColor: Theme.primary
-        background: RaisedCard {
-            objectName: entry.objectName + "_card"
-            elevation: 2
-        }
-        contentItem: RowLayout {
-            objectName: "drawerEntryRow_" + entry.iconName
-            spacing: 16
-            Item { Layout.preferredWidth: 0 }
-            MaterialIcon { name: entry.iconName; color: entry.iconColor }
-            Label {
-                objectName: "drawerEntryTitle_" + entry.iconName
-                Layout.fillWidth: true
-                text: entry.title
-                color: "black"
-                font: Theme.bodySmall.font
-            }
-            MaterialIcon {
-                name: "arrow_forward"
-                color: "#616161"
-            }
-            Item { Layout.preferredWidth: 0 }
-        }
-    }
-
-    Component {
-        id: contentComponent
-
         Flickable {
             id: content
             objectName: "drawerContent"
+            anchors.fill: parent
             contentHeight: column.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            // The count as it was when this content was built.
+            // The count as it was when the drawer opened.
             property int builtCount
-            Component.onCompleted: builtCount = drawer.notificationCount
 
             ColumnLayout {
                 id: column
@@ -234,8 +184,13 @@ Item {
                 Tappable {
                     id: card
                     objectName: "notificationCard"
-                    text: cardTitle.text
-                    Accessible.description: cardSubtitle.text
+                    // The title follows the count; the subtitle keeps the count of the opening.
+                    readonly property string title:
+                        Translations.fill(qsTr("new_notification"), { count: String(drawer.notificationCount) })
+                    readonly property string subtitle:
+                        Translations.fill(qsTr("new_messages"), { count: String(content.builtCount) })
+                    text: title
+                    Accessible.description: subtitle
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
@@ -243,7 +198,7 @@ Item {
                     radius: 4
                     padding: 8
                     ringColor: Theme.primary
-                    onClicked: actions.openMessages(drawer.studentId)
+                    onClicked: drawer.messagesRequested()
                     background: RaisedCard {
                         objectName: "notificationCardBackground"
                         elevation: 2
@@ -261,22 +216,20 @@ Item {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
-                                id: cardTitle
                                 objectName: "notificationCardTitle"
                                 Accessible.name: text
                                 Layout.fillWidth: true
                                 wrapMode: Text.WordWrap
-                                text: Translations.fill(qsTr("new_notification"), { count: String(drawer.notificationCount) })
+                                text: card.title
                                 color: "black"
                                 font: Theme.bodySmall.font
                             }
                             Label {
-                                id: cardSubtitle
                                 objectName: "notificationCardSubtitle"
                                 Accessible.name: text
                                 Layout.fillWidth: true
                                 wrapMode: Text.WordWrap
-                                text: Translations.fill(qsTr("new_messages"), { count: String(content.builtCount) })
+                                text: card.subtitle
                                 color: "#616161"
                                 font.family: Theme.bodySmall.font.family
                                 font.pixelSize: 13
@@ -316,6 +269,49 @@ Item {
                     onClicked: actions.signOut(drawer.personalId)
                 }
             }
+        }
+    }
+
+    SchoolDrawerActions {
+        id: actions
+    }
+
+    // One entry: a slightly raised white card holding the icon in iconColor, the title in black
+    // and a forward arrow; a tap on the row runs its action.
+    component MenuEntry: Tappable {
+        id: entry
+        required property color iconColor
+        required property string iconName
+        required property string title
+        objectName: "drawerEntry_" + iconName
+        text: title
+        Layout.fillWidth: true
+        Layout.leftMargin: 8
+        Layout.rightMargin: 8
+        implicitHeight: 56
+        radius: 4
+        ringColor: Theme.primary
+        background: RaisedCard {
+            objectName: entry.objectName + "_card"
+            elevation: 2
+        }
+        contentItem: RowLayout {
+            objectName: "drawerEntryRow_" + entry.iconName
+            spacing: 16
+            Item { Layout.preferredWidth: 0 }
+            MaterialIcon { name: entry.iconName; color: entry.iconColor }
+            Label {
+                objectName: "drawerEntryTitle_" + entry.iconName
+                Layout.fillWidth: true
+                text: entry.title
+                color: "black"
+                font: Theme.bodySmall.font
+            }
+            MaterialIcon {
+                name: "arrow_forward"
+                color: "#616161"
+            }
+            Item { Layout.preferredWidth: 0 }
         }
     }
 }

@@ -5,7 +5,6 @@
 import QtQuick
 import QtQuick.Controls
 import Brenvale.Kit
-import Brenvale.App
 
 Item {
     id: subjectsArea
@@ -21,8 +20,6 @@ Item {
     readonly property int columns: desktop ? 4 : 2
     readonly property real tileRatio: desktop ? 1.5 : 1.0
     readonly property real gap: Sizing.shortUnit * 4
-    readonly property real pictureWidth: desktop ? Sizing.shortUnit * 15 : Sizing.shortUnit * 20
-    readonly property real pictureHeight: desktop ? Sizing.longUnit * 10 : Sizing.longUnit * 15
 
     LoopingAnimation {
         objectName: "subjectsLoading"
@@ -81,9 +78,13 @@ Item {
             id: cell
             required property int index
             required property var modelData
+            // The tile's own measures, from the window: the gap and the picture's size.
+            readonly property real gap: Sizing.shortUnit * 4
+            readonly property real pictureWidth: Sizing.isDesktop ? Sizing.shortUnit * 15 : Sizing.shortUnit * 20
+            readonly property real pictureHeight: Sizing.isDesktop ? Sizing.longUnit * 10 : Sizing.longUnit * 15
             objectName: "subjectCell_" + index
-            width: grid.cellWidth
-            height: grid.cellHeight
+            width: (GridView.view as GridView).cellWidth
+            height: (GridView.view as GridView).cellHeight
 
             Tappable {
                 id: tile
@@ -91,13 +92,14 @@ Item {
                 text: cell.modelData.subjectName
                 anchors.left: parent.left
                 anchors.top: parent.top
-                width: parent.width - subjectsArea.gap
-                height: parent.height - subjectsArea.gap
+                width: parent.width - cell.gap
+                height: parent.height - cell.gap
                 radius: 12
                 ringColor: Theme.onSecondary
-                onClicked: subjectsArea.subjectTapped(cell.index)
+                // The area's signal: the one thing of the outside a tile uses.
+                onClicked: subjectsArea.subjectTapped(cell.index) // qmllint disable unqualified
                 // A tile that takes the focus comes into sight.
-                onActiveFocusChanged: if (activeFocus) grid.positionViewAtIndex(cell.index, GridView.Contain)
+                onActiveFocusChanged: if (activeFocus) cell.GridView.view.positionViewAtIndex(cell.index, GridView.Contain)
                 background: Rectangle {
                     objectName: "subjectTileBackground_" + cell.index
                     radius: 12
@@ -111,8 +113,8 @@ Item {
                     Image {
                         objectName: "subjectPicture_" + cell.index
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: subjectsArea.pictureWidth
-                        height: subjectsArea.pictureHeight
+                        width: cell.pictureWidth
+                        height: cell.pictureHeight
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
                         // A picture that does not load leaves its place empty.
