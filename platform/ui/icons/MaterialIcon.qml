@@ -1,5 +1,8 @@
 // A material icon by its standard name, drawn from the Material Icons font by ligature.
 // Icons that point a direction turn round in right-to-left layouts; the others do not.
+// The font is the filled (regular) set only: the separate Outlined, Rounded and Sharp styles are
+// not in it, so a name of those styles shows as its own text. Names ending in "_outline" that the
+// regular set itself has (person_outline, lock_outline) do draw.
 import QtQuick
 import QtQuick.Controls.Material
 import Brenvale.Kit
