@@ -2,7 +2,6 @@
 // theme to the Material controls, mirrors the whole interface for right-to-left languages and
 // shows the navigator's stack with the snack bars above it.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import Brenvale.Kit
 

@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include "messaging/channel.h"
+
+// The style lives in a static QML plugin of its own; this keeps it linked in.
+Q_IMPORT_QML_PLUGIN(Brenvale_StylePlugin)
 
 namespace kit {
 
@@ -27,13 +31,17 @@ void Binding::ensureInitialized(engine::AppBinding* binding) {
   if (g_binding) return;
   g_binding = binding;
   platform::setMessenger(binding->messenger());
-  // The style is chosen once per process, before the first control is loaded.
+  selectStyle();
+  loadFonts(binding->assetFolder());
+}
+
+void Binding::selectStyle() {
+  // Chosen once per process, before the first control is loaded: a later choice has no effect.
   static const bool styled = [] {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQuickStyle::setStyle(QString::fromLatin1(kStyle));
     return true;
   }();
   Q_UNUSED(styled);
-  loadFonts(binding->assetFolder());
 }
 
 engine::AppBinding* Binding::instance() { return g_binding; }

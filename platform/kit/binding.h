@@ -7,9 +7,14 @@ namespace kit {
 
 class Binding {
 public:
+  // The application's control style: the theme on every plain control, Material underneath.
+  static constexpr const char* kStyle = "Brenvale.Style";
+
   // Idempotent: the first call records binding, points the channel clients at its messenger,
-  // selects the Material style and loads the "cairo" font files from the asset folder.
+  // selects the style and loads the "cairo" and icon font files from the asset folder.
   static void ensureInitialized(engine::AppBinding* binding);
+  // Selects the style (once per process; programs without a binding, such as tests, call it).
+  static void selectStyle();
   [[nodiscard]] static engine::AppBinding* instance();
   static void resetForTesting();
 };

@@ -30,6 +30,7 @@ constexpr ColorField kColors[] = {
     &ThemeData::onError,            &ThemeData::surface,        &ThemeData::onSurface,
     &ThemeData::background,         &ThemeData::onBackground,   &ThemeData::appBarBackground,
     &ThemeData::appBarTitleColor,   &ThemeData::buttonBackground, &ThemeData::inputBorderColor,
+    &ThemeData::inputLabelColor,    &ThemeData::buttonForeground, &ThemeData::focusRingColor,
 };
 using StyleField = TextStyle ThemeData::*;
 constexpr StyleField kStyles[] = {
@@ -38,6 +39,15 @@ constexpr StyleField kStyles[] = {
     &ThemeData::bodyLarge,    &ThemeData::bodyMedium,    &ThemeData::bodySmall,
 };
 }  // namespace
+
+void setToolkitDefaults(ThemeData& data) {
+  // Material's hint text: black or white at 60 %, readable on either page.
+  data.inputLabelColor = QColor::fromRgba(data.dark ? 0x99FFFFFF : 0x99000000);
+  // Raised buttons carry their text in the primary's foreground.
+  data.buttonForeground = data.onPrimary;
+  // The dark primary is the dark page's own colour: the ring takes the text colour there.
+  data.focusRingColor = data.dark ? data.onBackground : data.primary;
+}
 
 Theme::Theme() {
   m_animation.setDuration(kChangeDurationMs);

@@ -52,7 +52,15 @@ struct ThemeData {
   qreal inputBorderWidth = 1;
   qreal inputBorderRadius = 4;
   qreal inputLabelGap = 4;
+  // What the themes leave to the toolkit, by brightness (setToolkitDefaults): the label of an
+  // input field at rest, the text on a button, the ring round the control with keyboard focus.
+  QColor inputLabelColor;
+  QColor buttonForeground;
+  QColor focusRingColor;
 };
+
+// Fills the parts that the themes leave to the toolkit from the theme's brightness and roles.
+void setToolkitDefaults(ThemeData& data);
 
 class Theme : public QObject {
   Q_OBJECT
@@ -88,6 +96,9 @@ class Theme : public QObject {
   Q_PROPERTY(qreal inputBorderWidth READ inputBorderWidth NOTIFY changed)
   Q_PROPERTY(qreal inputBorderRadius READ inputBorderRadius NOTIFY changed)
   Q_PROPERTY(qreal inputLabelGap READ inputLabelGap NOTIFY changed)
+  Q_PROPERTY(QColor inputLabelColor READ inputLabelColor NOTIFY changed)
+  Q_PROPERTY(QColor buttonForeground READ buttonForeground NOTIFY changed)
+  Q_PROPERTY(QColor focusRingColor READ focusRingColor NOTIFY changed)
 public:
   static constexpr int kChangeDurationMs = 200;
 
@@ -129,6 +140,9 @@ public:
   [[nodiscard]] qreal inputBorderWidth() const { return m_shown.inputBorderWidth; }
   [[nodiscard]] qreal inputBorderRadius() const { return m_shown.inputBorderRadius; }
   [[nodiscard]] qreal inputLabelGap() const { return m_shown.inputLabelGap; }
+  [[nodiscard]] QColor inputLabelColor() const { return m_shown.inputLabelColor; }
+  [[nodiscard]] QColor buttonForeground() const { return m_shown.buttonForeground; }
+  [[nodiscard]] QColor focusRingColor() const { return m_shown.focusRingColor; }
 
 Q_SIGNALS:
   void changed();

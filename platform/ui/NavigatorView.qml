@@ -11,47 +11,30 @@ StackView {
 
     readonly property int duration: 300
 
-    Component {
-        id: fadeIn
-        Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.duration; easing.type: Easing.Linear }
-        }
+    // Declared once and handed to the view for each change of the stack.
+    readonly property Transition fadeIn: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.duration; easing.type: Easing.Linear }
     }
-    Component {
-        id: slideDown
-        Transition {
-            NumberAnimation { property: "y"; from: -stack.height; to: 0; duration: stack.duration; easing.type: Easing.Linear }
-        }
+    readonly property Transition slideDown: Transition {
+        NumberAnimation { property: "y"; from: -stack.height; to: 0; duration: stack.duration; easing.type: Easing.Linear }
     }
-    Component {
-        id: fadeOut
-        Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.duration; easing.type: Easing.Linear }
-        }
+    readonly property Transition fadeOut: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.duration; easing.type: Easing.Linear }
     }
-    Component {
-        id: slideUp
-        Transition {
-            NumberAnimation { property: "y"; from: 0; to: -stack.height; duration: stack.duration; easing.type: Easing.Linear }
-        }
+    readonly property Transition slideUp: Transition {
+        NumberAnimation { property: "y"; from: 0; to: -stack.height; duration: stack.duration; easing.type: Easing.Linear }
     }
-    Component {
-        // The page underneath stays in place while the new one comes in.
-        id: stay
-        Transition {
-            PauseAnimation { duration: stack.duration }
-        }
+    // The page underneath stays in place while the new one comes in.
+    readonly property Transition stay: Transition {
+        PauseAnimation { duration: stack.duration }
     }
-    Component {
-        id: none
-        Transition {}
-    }
+    readonly property Transition none: Transition {}
 
-    function enterFor(transition) {
-        return (transition === Navigator.SlideDown ? slideDown : fadeIn).createObject(stack)
+    function enterFor(transition: int): Transition {
+        return transition === Navigator.SlideDown ? slideDown : fadeIn
     }
-    function exitFor(transition) {
-        return (transition === Navigator.SlideDown ? slideUp : fadeOut).createObject(stack)
+    function exitFor(transition: int): Transition {
+        return transition === Navigator.SlideDown ? slideUp : fadeOut
     }
 
     Connections {
@@ -60,18 +43,18 @@ StackView {
             var item
             if (replaceAll) {
                 stack.replaceEnter = stack.enterFor(transition)
-                stack.replaceExit = stay.createObject(stack)
+                stack.replaceExit = stack.stay
                 item = stack.depth > 0 ? stack.replace(null, page, properties) : stack.push(page, properties, StackView.Immediate)
             } else {
                 stack.pushEnter = stack.enterFor(transition)
-                stack.pushExit = stay.createObject(stack)
+                stack.pushExit = stack.stay
                 item = stack.push(page, properties)
             }
             Navigator.pageCreated(routeId, item)
         }
         function onPopRequested(transition) {
             stack.popExit = stack.exitFor(transition)
-            stack.popEnter = none.createObject(stack)
+            stack.popEnter = stack.none
             stack.pop()
         }
     }

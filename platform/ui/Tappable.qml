@@ -11,6 +11,10 @@ AbstractButton {
     property real radius: 0
     // Shown on press and hover over the content, like an ink response.
     property bool feedback: true
+    // The focus ring: the theme's, or one that shows on a background of the screen's own; off
+    // when the look inside draws its own.
+    property color ringColor: Theme.focusRingColor
+    property bool focusRing: true
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     padding: 0
@@ -34,8 +38,8 @@ AbstractButton {
         z: 2
         radius: control.radius
         color: "transparent"
-        visible: control.visualFocus
+        visible: control.focusRing && control.visualFocus
         border.width: 2
-        border.color: Theme.primary
+        border.color: control.ringColor
     }
 }

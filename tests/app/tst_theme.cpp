@@ -1,59 +1,113 @@
-// The two themes: every value, and how the kit's controls show them (page background, app
-// bar, button background in every state, input border), switched at run time.
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
+// The two themes: every value, and how plain controls show them in the running application
+// (page background, app bar, buttons in every state, input fields with their labels, switches),
+// switched at run time; and the icons that turn round in right-to-left.
 #include <QtTest>
 
+#include "app_run.h"
 #include "core/theme/dark_theme.h"
 #include "core/theme/light_theme.h"
-#include "fake_host.h"
+#include "kit/navigator.h"
 #include "kit/theme.h"
+#include "kit/translations.h"
+
+namespace {
+
+// A page of plain controls, as a screen writes them: no styling of its own.
+constexpr auto kProbePage = R"(import QtQuick
+import QtQuick.Controls
+import Brenvale.Kit
+
+Page {
+    objectName: "probePage"
+    header: ToolBar {
+        objectName: "probeBar"
+        Label { objectName: "probeTitle"; text: "Profile"; anchors.centerIn: parent }
+    }
+    Column {
+        x: 20; y: 20; spacing: 16
+        Button { objectName: "enabledButton"; text: "Go"; hoverEnabled: true }
+        Button { objectName: "disabledButton"; text: "Go"; enabled: false }
+        Button { objectName: "flatButton"; text: "Go"; flat: true }
+        TextField { objectName: "emptyField"; placeholderText: "Personal ID"; width: 240 }
+        TextField { objectName: "filledField"; placeholderText: "Name"; text: "Lina"; width: 240 }
+        Switch { objectName: "onSwitch"; checked: true }
+    }
+    Row {
+        x: 320; y: 20; spacing: 16
+        MaterialIcon { objectName: "arrowIcon"; name: "arrow_forward"; size: 48 }
+        MaterialIcon { objectName: "personIcon"; name: "person"; size: 48 }
+    }
+}
+)";
+
+double luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
 
 class ThemeTest : public QObject {
   Q_OBJECT
-  QQmlEngine* m_engine = nullptr;
-  QQuickWindow* m_window = nullptr;
-  QQuickItem* m_root = nullptr;
+  QTemporaryDir m_home;
+  std::unique_ptr<fake::AppRun> m_run;
 
-  QColor pixelAt(const char* item, qreal dx = 2, qreal dy = 2) {
-    QQuickItem* it = fake::findItem(m_root, item);
+  QQuickItem* item(const char* name) const { return m_run->item(QString::fromLatin1(name)); }
+  QImage grab() const { return m_run->binding->window()->grabWindow(); }
+  // The window's pixel at (dx, dy) of the named item.
+  QColor pixelAt(const char* name, qreal dx, qreal dy) const {
+    QQuickItem* it = item(name);
     if (!it) return {};
     const QPointF p = it->mapToScene({dx, dy});
-    const QImage image = m_window->grabWindow();
+    const QImage image = grab();
     return image.pixelColor(int(p.x() * image.devicePixelRatio()), int(p.y() * image.devicePixelRatio()));
+  }
+  // The part of the window the named item covers.
+  QImage picture(const char* name) const {
+    QQuickItem* it = item(name);
+    const QImage image = grab();
+    const qreal dpr = image.devicePixelRatio();
+    const QRectF r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+    return image.copy(QRect(int(r.x() * dpr), int(r.y() * dpr), int(r.width() * dpr), int(r.height() * dpr)));
+  }
+  // How many pixels of two pictures of one size differ clearly.
+  static int differing(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+        n += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 96;
+      }
+    return n;
+  }
+  void applyTheme(bool dark) {
+    kit::Theme::instance().apply(dark ? darkTheme() : lightTheme(), false);
+    QTRY_COMPARE(pixelAt("probePage", 590, 440), dark ? QColor(0xFF003747) : QColor(0xFFFFFFFF));
   }
 
 private Q_SLOTS:
   void initTestCase() {
-    QQuickStyle::setStyle("Material");
-    m_engine = new QQmlEngine;
-    m_engine->addImportPath("qrc:/qt/qml");
-    QQmlComponent c(m_engine);
-    c.setData("import QtQuick\nimport QtQuick.Controls\nimport Brenvale.Kit\n"
-              "ThemedPage { width: 600; height: 400\n"
-              " header: ThemedAppBar { title: 'Profile' }\n"
-              " Column { y: 20; x: 20; spacing: 20\n"
-              "  ThemedButton { objectName: 'enabledButton'; text: 'Go' }\n"
-              "  ThemedButton { objectName: 'disabledButton'; text: 'Go'; enabled: false }\n"
-              "  ThemedButton { objectName: 'outlinedButton'; text: 'Go'; variant: 'outlined' }\n"
-              "  ThemedButton { objectName: 'textButton'; text: 'Go'; variant: 'text' }\n"
-              "  ThemedTextField { objectName: 'field'; labelText: 'Personal ID'; width: 200 } } }",
-              QUrl("qrc:/test/ThemeProbe.qml"));
-    m_root = qobject_cast<QQuickItem*>(c.create());
-    QVERIFY2(m_root, qPrintable(c.errorString()));
-    m_window = new QQuickWindow;
-    m_window->resize(600, 400);
-    m_root->setParentItem(m_window->contentItem());
-    m_window->show();
+    QFile probe(m_home.filePath("ProbePage.qml"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.write(kProbePage);
+    probe.close();
+    m_run = std::make_unique<fake::AppRun>(m_home.filePath("app"));
+    m_run->start();
+    QVERIFY2(m_run->waitForRoot(), qPrintable(m_run->lines.join('\n')));
+    m_run->binding->window()->resize(600, 500);
+    // Past the start screen, whose wait would replace the stack; nobody is signed in.
+    kit::Navigator::instance().offAllNamed("/loginView");
+    QTRY_VERIFY(item("LoginPage"));
+    kit::Navigator::instance().to(QUrl::fromLocalFile(probe.fileName()));
+    QTRY_VERIFY(item("probePage"));
+    QTRY_VERIFY(!item("navigatorView")->property("busy").toBool());
+    QTRY_COMPARE(item("probePage")->opacity(), 1.0);
   }
-  void cleanupTestCase() {
-    delete m_root;
-    delete m_window;
-    delete m_engine;
-  }
+  void cleanupTestCase() { m_run.reset(); }
 
   void values_data() {
     QTest::addColumn<QString>("role");
@@ -75,6 +129,8 @@ private Q_SLOTS:
     row("appBarTitleColor", 0xFF000000, 0xFFFFFFFF);
     row("buttonBackground", 0xFF4E6CEF, 0xFF4E6CEF);
     row("inputBorderColor", 0xFF4E6CEF, 0xFF4E6CEF);
+    // Left to the toolkit: Material's hint text, black or white at 60 %.
+    row("inputLabelColor", 0x99000000, 0x99FFFFFF);
   }
   void values() {
     QFETCH(QString, role);
@@ -129,35 +185,101 @@ private Q_SLOTS:
     }
   }
 
-  void controlsShowTheTheme_data() {
+  void plainControlsShowTheTheme_data() {
     QTest::addColumn<bool>("dark");
     QTest::newRow("light") << false;
     QTest::newRow("dark") << true;
   }
-  void controlsShowTheTheme() {
+  void plainControlsShowTheTheme() {
     QFETCH(bool, dark);
-    kit::Theme::instance().apply(dark ? darkTheme() : lightTheme(), false);
+    applyTheme(dark);
     const QColor page = dark ? QColor(0xFF003747) : QColor(0xFFFFFFFF);
     const QColor appBar = dark ? QColor(0xFF1E1E1E) : QColor(0xFFFFFFFF);
-    const QColor button(0xFF4E6CEF);
-    QTRY_COMPARE(pixelAt("pageBackground", 300, 390), page);
-    QTRY_COMPARE(pixelAt("appBarBackground", 5, 5), appBar);
-    QCOMPARE(fake::findItem(m_root, "appBarTitle")->property("color").value<QColor>(), dark ? QColor(Qt::white) : QColor(Qt::black));
-    for (const char* b : {"enabledButton", "disabledButton", "outlinedButton", "textButton"})
-      QCOMPARE(pixelAt(b, 6, 20), button);
-    QCOMPARE(pixelAt("field", 0, 28), button);  // the border, on the field's edge
-    QCOMPARE(pixelAt("field", 1, 28), page);    // one pixel wide, nothing filled inside
+    const QColor button(0xFF4E6CEF), border(0xFF4E6CEF);
+    const QColor secondary = dark ? QColor(0xFF2D6A78) : QColor(0xFF3D5EC3);
+
+    QCOMPARE(pixelAt("probeBar", 5, 5), appBar);
+    QCOMPARE(item("probeTitle")->property("color").value<QColor>(), dark ? QColor(Qt::white) : QColor(Qt::black));
+    QCOMPARE(item("probeTitle")->property("font").value<QFont>().family(), QStringLiteral("cairo"));
+    // Raised, disabled and flat buttons alike.
+    for (const char* b : {"enabledButton", "disabledButton", "flatButton"}) QCOMPARE(pixelAt(b, 4, 20), button);
+
+    // The outline lies on the field's edge, one pixel wide, nothing filled inside.
+    QCOMPARE(pixelAt("emptyField", 0, 28), border);
+    QCOMPARE(pixelAt("emptyField", 1, 28), page);
+    QCOMPARE(pixelAt("emptyField", 120, 0), border);
+    // At rest the label sits inside the field, readable on the page.
+    QQuickItem* resting = item("emptyField_label");
+    QVERIFY(resting->y() > 0);
+    QCOMPARE(resting->property("color").value<QColor>(), QColor::fromRgba(dark ? 0x99FFFFFF : 0x99000000));
+    const QImage label = picture("emptyField_label");
+    double best = 1;
+    for (int y = 0; y < label.height(); ++y)
+      for (int x = 0; x < label.width(); ++x) best = std::max(best, contrast(label.pixelColor(x, y), page));
+    QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+
+    // With text the label floats into a gap of the top border.
+    QQuickItem* floating = item("filledField_label");
+    QVERIFY(floating->y() < 0);
+    QCOMPARE(pixelAt("filledField", 120, 0), border);
+    const qreal gap = floating->x() - 2;  // inside the gap, before the label's text
+    QCOMPARE(pixelAt("filledField", gap, 0), page);
+
+    // A switch that is on shows the theme's secondary colour, its track at half strength.
+    QQuickItem* indicator = item("onSwitch")->property("indicator").value<QQuickItem*>();
+    QVERIFY(indicator);
+    const QPointF track = indicator->mapToItem(item("onSwitch"), {indicator->width() / 2 - 4, indicator->height() / 2});
+    const QColor shown = pixelAt("onSwitch", track.x(), track.y());
+    const QColor half((secondary.red() + page.red()) / 2, (secondary.green() + page.green()) / 2,
+                      (secondary.blue() + page.blue()) / 2);
+    QVERIFY2(std::abs(shown.red() - half.red()) <= 2 && std::abs(shown.green() - half.green()) <= 2 &&
+                 std::abs(shown.blue() - half.blue()) <= 2,
+             qPrintable(shown.name() + " " + half.name()));
   }
 
-  void pressedAndHoveredButtonsKeepTheirColour() {
-    kit::Theme::instance().apply(lightTheme(), false);
-    QQuickItem* button = fake::findItem(m_root, "enabledButton");
+  void pressedAndHoveredButtonsKeepTheirBackground() {
+    applyTheme(false);
+    QQuickItem* button = item("enabledButton");
+    QVERIFY(button);
+    auto* background = button->property("background").value<QQuickItem*>();
+    QVERIFY(background);
     const QPoint centre = button->mapToScene({button->width() / 2, button->height() / 2}).toPoint();
-    QTest::mouseMove(m_window, centre);
-    QTest::mousePress(m_window, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(m_run->binding->window(), centre);
+    QTRY_VERIFY(button->property("hovered").toBool());
+    QCOMPARE(background->property("color").value<QColor>(), QColor(0xFF4E6CEF));
+    QTest::mousePress(m_run->binding->window(), Qt::LeftButton, {}, centre);
     QTRY_VERIFY(button->property("pressed").toBool());
-    QCOMPARE(pixelAt("enabledButton", 6, 20), QColor(0xFF4E6CEF));
-    QTest::mouseRelease(m_window, Qt::LeftButton, {}, centre);
+    QCOMPARE(background->property("color").value<QColor>(), QColor(0xFF4E6CEF));
+    QTest::mouseRelease(m_run->binding->window(), Qt::LeftButton, {}, centre);
+    QTest::mouseMove(m_run->binding->window(), QPoint(590, 490));
+  }
+
+  void focusedFieldFloatsItsLabelInTheBorderColour() {
+    applyTheme(true);
+    QQuickItem* field = item("emptyField");
+    m_run->binding->window()->requestActivate();
+    field->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(item("emptyField_label")->y() < 0);
+    QCOMPARE(item("emptyField_label")->property("color").value<QColor>(), QColor(0xFF4E6CEF));
+    field->setFocus(false);
+    QTRY_VERIFY(item("emptyField_label")->y() > 0);
+  }
+
+  void directionalIconsTurnRoundInArabic() {
+    applyTheme(false);
+    kit::Translations::instance().setLanguage("en");
+    QTRY_VERIFY(!kit::Translations::instance().rightToLeft());
+    const QImage arrow = picture("arrowIcon"), person = picture("personIcon");
+    // Both glyphs are drawn and neither is its own mirror image.
+    QVERIFY(differing(arrow, arrow.mirrored(true, false)) > 20);
+    QVERIFY(differing(person, arrow) > 20);
+    kit::Translations::instance().setLanguage("ar");
+    QTRY_VERIFY(item("arrowIcon")->property("turned").toBool());
+    QTRY_VERIFY(differing(picture("arrowIcon"), arrow.mirrored(true, false)) <= 4);
+    QCOMPARE(differing(picture("personIcon"), person), 0);
+    QVERIFY(!item("personIcon")->property("turned").toBool());
+    kit::Translations::instance().setLanguage("en");
+    QTRY_VERIFY(differing(picture("arrowIcon"), arrow) <= 4);
   }
 
   void switchingAnimatesOver200ms() {

@@ -2,9 +2,12 @@
 // subjects; the two stores in a temporary folder; the route table; the console lines.
 #pragma once
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "core/Routes/app_routes.h"
@@ -67,6 +70,65 @@ inline QString field(const RecordedRequest& r, const QString& name) {
     if (k == name) return v;
   return {};
 }
+
+// Forwards connections to a plain-HTTP server, holding back those whose request line names
+// heldPath until release(): an answer that arrives when the test wants it.
+class HoldingProxy : public QTcpServer {
+public:
+  HoldingProxy(quint16 upstream, QByteArray heldPath) : m_upstream(upstream), m_held(std::move(heldPath)) {}
+  [[nodiscard]] QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+  void release() {
+    const auto pending = std::move(m_pending);
+    m_pending.clear();
+    for (const auto& forward : pending) forward();
+  }
+  [[nodiscard]] int held() const { return int(m_pending.size()); }
+  // Connections the client has closed: the client closes one once it has read its answer.
+  [[nodiscard]] int closedByClient() const { return m_closedByClient; }
+
+protected:
+  void incomingConnection(qintptr descriptor) override {
+    auto* client = new QTcpSocket(this);
+    client->setSocketDescriptor(descriptor);
+    auto* upstream = new QTcpSocket(this);
+    auto buffer = std::make_shared<QByteArray>();
+    auto connected = std::make_shared<bool>(false);
+    auto decided = std::make_shared<bool>(false);
+    const quint16 port = m_upstream;
+    auto forward = [upstream, port] { upstream->connectToHost(QHostAddress::LocalHost, port); };
+    connect(upstream, &QTcpSocket::connected, upstream, [upstream, buffer, connected] {
+      *connected = true;
+      upstream->write(*buffer);
+      buffer->clear();
+    });
+    connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+    connect(upstream, &QTcpSocket::disconnected, client, [client] { client->disconnectFromHost(); });
+    connect(client, &QTcpSocket::disconnected, upstream, [this, upstream] {
+      ++m_closedByClient;
+      upstream->disconnectFromHost();
+    });
+    connect(client, &QTcpSocket::readyRead, client, [this, client, upstream, buffer, connected, decided, forward] {
+      const QByteArray data = client->readAll();
+      if (*connected) {
+        upstream->write(data);
+        return;
+      }
+      buffer->append(data);
+      if (*decided || !buffer->contains("\r\n")) return;
+      *decided = true;
+      if (buffer->left(buffer->indexOf("\r\n")).contains(m_held))
+        m_pending.append(forward);
+      else
+        forward();
+    });
+  }
+
+private:
+  quint16 m_upstream;
+  QByteArray m_held;
+  QList<std::function<void()>> m_pending;
+  int m_closedByClient = 0;
+};
 
 // The stores in a fresh temporary folder, the route table and the two application-wide
 // controllers, as start-up leaves them.

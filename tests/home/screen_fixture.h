@@ -4,8 +4,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickWindow>
-#include <QTcpSocket>
 #include <QtTest>
 
 #include <functional>
@@ -27,59 +28,6 @@ inline QByteArray pngBytes() {
   image.save(&buffer, "PNG");
   return bytes;
 }
-
-// Forwards connections to a plain-HTTP server, holding back those whose request line names
-// heldPath until release(): an answer that arrives when the test wants it.
-class HoldingProxy : public QTcpServer {
-public:
-  HoldingProxy(quint16 upstream, QByteArray heldPath) : m_upstream(upstream), m_held(std::move(heldPath)) {}
-  [[nodiscard]] QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
-  void release() {
-    const auto pending = std::move(m_pending);
-    m_pending.clear();
-    for (const auto& forward : pending) forward();
-  }
-  [[nodiscard]] int held() const { return int(m_pending.size()); }
-
-protected:
-  void incomingConnection(qintptr descriptor) override {
-    auto* client = new QTcpSocket(this);
-    client->setSocketDescriptor(descriptor);
-    auto* upstream = new QTcpSocket(this);
-    auto buffer = std::make_shared<QByteArray>();
-    auto connected = std::make_shared<bool>(false);
-    auto decided = std::make_shared<bool>(false);
-    const quint16 port = m_upstream;
-    auto forward = [upstream, port] { upstream->connectToHost(QHostAddress::LocalHost, port); };
-    connect(upstream, &QTcpSocket::connected, upstream, [upstream, buffer, connected] {
-      *connected = true;
-      upstream->write(*buffer);
-      buffer->clear();
-    });
-    connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
-    connect(upstream, &QTcpSocket::disconnected, client, [client] { client->disconnectFromHost(); });
-    connect(client, &QTcpSocket::disconnected, upstream, [upstream] { upstream->disconnectFromHost(); });
-    connect(client, &QTcpSocket::readyRead, client, [this, client, upstream, buffer, connected, decided, forward] {
-      const QByteArray data = client->readAll();
-      if (*connected) {
-        upstream->write(data);
-        return;
-      }
-      buffer->append(data);
-      if (*decided || !buffer->contains("\r\n")) return;
-      *decided = true;
-      if (buffer->left(buffer->indexOf("\r\n")).contains(m_held))
-        m_pending.append(forward);
-      else
-        forward();
-    });
-  }
-
-private:
-  quint16 m_upstream;
-  QByteArray m_held;
-  QList<std::function<void()>> m_pending;
-};
 
 class Screen {
 public:
@@ -150,6 +98,49 @@ public:
     }
     QTest::mouseRelease(window(), Qt::LeftButton, {}, at, 16);
     return true;
+  }
+
+  // A slow drag from the window's start edge (the right one in right to left) inwards.
+  void edgeDrag(int distance, bool rightToLeft = false) const {
+    const int w = window()->width();
+    QPoint at(rightToLeft ? w - 3 : 3, window()->height() / 2);
+    QTest::mousePress(window(), Qt::LeftButton, {}, at);
+    for (int moved = 0; moved < distance; moved += 10) {
+      at.rx() += rightToLeft ? -10 : 10;
+      QTest::mouseMove(window(), at, 16);
+    }
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, at, 16);
+  }
+  void key(Qt::Key k) const { QTest::keyClick(window(), k); }
+  [[nodiscard]] QQuickItem* focused() const { return window()->activeFocusItem(); }
+  // The visible items whose accessible name is name, wherever they are in the window.
+  [[nodiscard]] QList<QQuickItem*> withAccessibleName(const QString& name) const {
+    QList<QQuickItem*> found;
+    collectNamed(window()->contentItem(), name, found);
+    return found;
+  }
+  static void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (!item || !item->isVisible()) return;
+    if (QQmlContext* context = qmlContext(item)) {
+      if (QQmlProperty::read(item, QStringLiteral("Accessible.name"), context).toString() == name) found << item;
+    }
+    for (QQuickItem* child : item->childItems()) collectNamed(child, name, found);
+  }
+  // The part of the window the item covers, and the bounding box of what differs there from
+  // the background colour, in scene coordinates.
+  [[nodiscard]] QRectF paintedBox(QQuickItem* item, const QColor& background) const {
+    const QImage image = window()->grabWindow();
+    const qreal dpr = image.devicePixelRatio();
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    QRect box;
+    for (int y = int(area.top() * dpr); y < int(area.bottom() * dpr); ++y)
+      for (int x = int(area.left() * dpr); x < int(area.right() * dpr); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                std::abs(c.blue() - background.blue()) > 48)
+          box |= QRect(x, y, 1, 1);
+      }
+    return QRectF(box.x() / dpr, box.y() / dpr, box.width() / dpr, box.height() / dpr);
   }
 
   fake::AppRun run;

@@ -186,7 +186,7 @@ private Q_SLOTS:
     QVERIFY(screen().click("menuButton"));
     QTRY_VERIFY(screen().findVisible("drawerGreeting"));
     QCOMPARE(screen().text("drawerGreeting"), "Welcome, Unknown!");
-    QCOMPARE(screen().drawer()->property("width").toReal(), 0.75 * 700);
+    QCOMPARE(screen().findVisible("drawerPanel")->width(), 0.75 * 700);
     QTRY_COMPARE(screen().drawerPosition(), 1.0);
     QCOMPARE(screen().text("drawerEntryTitle_person"), "Profile");
     QCOMPARE(screen().text("drawerEntryTitle_settings"), "Settings");
@@ -202,7 +202,7 @@ private Q_SLOTS:
     m_server->script(kStudentPath, ScriptedAnswer::json(
                                        R"({"student_id":8,"name":"Other","email":"o@x","password":"","personal_id":"P8","class_id":3})"));
     show(QSize(1000, 700));
-    QVERIFY(screen().click("bellArea"));
+    QVERIFY(screen().click("notificationBell"));
     QTRY_VERIFY(screen().findVisible("MessagesPage"));
     QCOMPARE(screen().findVisible("MessagesPage")->property("studentId").toLongLong(), 7);
     QTRY_VERIFY(!screen().find("navigatorView")->property("busy").toBool());
@@ -250,8 +250,7 @@ private Q_SLOTS:
     QTRY_COMPARE(screen().drawerPosition(), 1.0);
     QMetaObject::invokeMethod(screen().drawer(), "close");
     QTRY_COMPARE(screen().drawerPosition(), 0.0);
-    // Until the popup has fully closed its overlay still takes the clicks.
-    QTRY_VERIFY(!screen().drawer()->property("visible").toBool());
+    QTRY_VERIFY(!screen().drawer()->property("shown").toBool());
     QVERIFY(screen().click("languageMenuButton"));
     QTRY_VERIFY_WITH_TIMEOUT(screen().findVisible("language_ar"), 10000);
     QCOMPARE(screen().text("language_en"), "english");
@@ -301,6 +300,199 @@ private Q_SLOTS:
     QTest::qWait(100);
     QCOMPARE(requestCount(kStudentPath), 1);
     QVERIFY(!screen().findVisible("refreshIndicator"));
+  }
+
+  void theDrawerBelongsToTheHomeFrame() {
+    show(QSize(1000, 700));
+    QVERIFY(screen().click("menuButton"));
+    QTRY_COMPARE(screen().drawerPosition(), 1.0);
+    QQuickItem* settings = screen().findVisible("drawerEntry_settings");
+    QVERIFY(settings);
+    const QPoint settingsAt = settings->mapToScene({settings->width() / 2, settings->height() / 2}).toPoint();
+    QVERIFY(screen().click("drawerEntry_person"));
+    QTRY_COMPARE(kit::Navigator::instance().stackNames(), (QStringList{"/homePageView", "/profileView"}));
+    QTRY_VERIFY(!screen().find("navigatorView")->property("busy").toBool());
+    // Nothing of the drawer shows over the pushed page, and nothing of it takes input there.
+    QTRY_VERIFY(!screen().findVisible("homeFrame"));
+    for (const char* part : {"drawerPanel", "drawerScrim", "drawerGreeting", "drawerEntry_settings"})
+      QVERIFY2(!screen().findVisible(part), part);
+    QTest::mouseClick(screen().window(), Qt::LeftButton, {}, settingsAt);
+    screen().edgeDrag(300);
+    QCOMPARE(kit::Navigator::instance().stackNames(), (QStringList{"/homePageView", "/profileView"}));
+    QVERIFY(!screen().findVisible("drawerPanel"));
+    // Back on home, the drawer is still open.
+    kit::Navigator::instance().back();
+    QTRY_VERIFY(screen().findVisible("drawerGreeting"));
+    QCOMPARE(screen().drawerPosition(), 1.0);
+    QCOMPARE(kit::Navigator::instance().stackNames(), QStringList{"/homePageView"});
+  }
+
+  void onlyTheHomeFrameOnTopOpensItsDrawer_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << "en";
+    QTest::newRow("right to left") << "ar";
+  }
+  void onlyTheHomeFrameOnTopOpensItsDrawer() {
+    QFETCH(QString, language);
+    const bool rightToLeft = language == "ar";
+    show(QSize(1000, 700));
+    if (rightToLeft) {
+      kit::Registry::instance().find<MyLocalController>()->changeLocale(language);
+      QTRY_COMPARE(requestCount(kSubjectsPath), 2);
+      QTRY_VERIFY(screen().findVisible("subjectGrid"));
+    }
+    // A drag from the start edge opens the drawer at that edge.
+    screen().edgeDrag(400, rightToLeft);
+    QTRY_COMPARE(screen().drawerPosition(), 1.0);
+    QQuickItem* panel = screen().findVisible("drawerPanel");
+    QVERIFY(panel);
+    const QRectF box = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+    QCOMPARE(rightToLeft ? box.right() : box.left(), rightToLeft ? 1000.0 : 0.0);
+    screen().key(Qt::Key_Escape);
+    QTRY_COMPARE(screen().drawerPosition(), 0.0);
+    // Over a page pushed above home the same drag opens nothing.
+    QVERIFY(screen().click("notificationBell"));
+    QTRY_VERIFY(screen().findVisible("MessagesPage"));
+    QTRY_VERIFY(!screen().find("navigatorView")->property("busy").toBool());
+    screen().edgeDrag(400, rightToLeft);
+    QVERIFY(!screen().findVisible("drawerPanel"));
+    QCOMPARE(kit::Navigator::instance().depth(), 2);
+    kit::Navigator::instance().back();
+    QTRY_VERIFY(screen().findVisible("homeFrame"));
+    QTRY_VERIFY(!screen().find("navigatorView")->property("busy").toBool());
+    QCOMPARE(screen().drawerPosition(), 0.0);
+    QVERIFY(!screen().findVisible("drawerPanel"));
+  }
+
+  void animationsAreAFifthOfTheShorterSideAndFollowAResize() {
+    show(QSize(1000, 700));
+    QVERIFY(screen().click("menuButton"));
+    QTRY_COMPARE(screen().drawerPosition(), 1.0);
+    for (const QSize size : {QSize(1000, 700), QSize(420, 300)}) {
+      screen().resize(size);
+      const qreal fifth = 0.2 * qMin(size.width(), size.height());
+      // The bell: its area a fifth wide and as high as the bar, the drawing scaled inside it.
+      QQuickItem* bell = screen().findVisible("notificationBell");
+      QQuickItem* card = screen().findVisible("drawerNotificationAnimation");
+      QVERIFY(bell && card);
+      QTRY_COMPARE(bell->width(), fifth);
+      QCOMPARE(card->width(), fifth);
+      QCOMPARE(card->height(), fifth);
+      struct Case {
+        const char* player;
+        QQuickItem* area;
+        qreal side;
+      };
+      for (const Case& c : {Case{"bellAnimation_player", bell, qMin(fifth, bell->height())},
+                            Case{"drawerNotificationAnimation_player", card, fifth}}) {
+        QQuickItem* player = screen().findVisible(c.player);
+        QVERIFY2(player, c.player);
+        const QSizeF natural = c.area->property("naturalSize").toSizeF().isValid()
+                                   ? c.area->property("naturalSize").toSizeF()
+                                   : screen().findVisible(c.player)->parentItem()->property("naturalSize").toSizeF();
+        QVERIFY(!natural.isEmpty());
+        const QRectF area = c.area->mapRectToScene(QRectF(0, 0, c.area->width(), c.area->height()));
+        const QRectF drawn = player->mapRectToScene(QRectF(QPointF(0, 0), natural));
+        QVERIFY2(qAbs(drawn.width() - c.side) < 0.5, qPrintable(QString("%1: %2 drawn, %3 asked").arg(c.player).arg(drawn.width()).arg(c.side)));
+        QVERIFY2(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn), c.player);
+        // What is painted lies within the drawing and fills a good part of it.
+        // The area's corner shows what lies behind the drawing (the bar under the drawer's scrim).
+        const QImage shot = screen().window()->grabWindow();
+        const QColor behind = shot.pixelColor(int(area.left() * shot.devicePixelRatio()) + 1,
+                                              int(area.top() * shot.devicePixelRatio()) + 1);
+        const QRectF painted = screen().paintedBox(c.area, behind);
+        QVERIFY2(!painted.isEmpty(), c.player);
+        QVERIFY2(drawn.adjusted(-1, -1, 1, 1).contains(painted), c.player);
+        QVERIFY2(painted.width() >= 0.4 * c.side && painted.height() >= 0.4 * c.side, c.player);
+      }
+    }
+  }
+
+  void drawerCardsAreRaised() {
+    show(QSize(1000, 700));
+    QVERIFY(screen().click("menuButton"));
+    QTRY_COMPARE(screen().drawerPosition(), 1.0);
+    const QImage image = screen().window()->grabWindow();
+    auto pixel = [&](QQuickItem* item, qreal x, qreal y) {
+      const QPointF p = item->mapToScene({x, y});
+      return image.pixelColor(int(p.x() * image.devicePixelRatio()), int(p.y() * image.devicePixelRatio()));
+    };
+    for (const char* name : {"notificationCard", "drawerEntry_person", "drawerEntry_settings", "drawerEntry_logout"}) {
+      QQuickItem* card = screen().findVisible(name);
+      QVERIFY2(card, name);
+      // A white card with a soft shadow just below it, on the white drawer.
+      QCOMPARE(pixel(card, card->width() / 2, 1), QColor(Qt::white));
+      const QColor shadow = pixel(card, card->width() / 2, card->height() + 0.5);
+      QVERIFY2(shadow.value() < 245 && shadow.value() > 180, qPrintable(QString("%1 %2").arg(name, shadow.name())));
+    }
+  }
+
+  void tabWalksTheHomeScreenAndEnterOpensASubject() {
+    show(QSize(1000, 700));
+    QTRY_VERIFY(screen().findVisible("subjectTile_5"));
+    QQuickItem* menu = screen().findVisible("menuButton");
+    for (int i = 0; i < 6 && screen().focused() != menu; ++i) screen().key(Qt::Key_Tab);
+    QCOMPARE(screen().focused(), menu);
+    QStringList order{"notificationBell", "languageMenuButton"};
+    for (int i = 0; i < 6; ++i) order << QStringLiteral("subjectTile_%1").arg(i);
+    for (const QString& name : order) {
+      screen().key(Qt::Key_Tab);
+      QTRY_COMPARE(screen().focused() ? screen().focused()->objectName() : QString(), name);
+      if (name != "languageMenuButton") QVERIFY(screen().findVisible(name + "_focusRing"));
+    }
+    screen().key(Qt::Key_Return);
+    QTRY_VERIFY(screen().findVisible("SubjectContentPage"));
+    QCOMPARE(screen().findVisible("SubjectContentPage")->property("subjectName").toString(), "Subject 6");
+  }
+
+  void keyboardOpensTheDrawerAndItsCard() {
+    show(QSize(1000, 700));
+    QQuickItem* menu = screen().findVisible("menuButton");
+    for (int i = 0; i < 6 && screen().focused() != menu; ++i) screen().key(Qt::Key_Tab);
+    QCOMPARE(screen().focused(), menu);
+    screen().key(Qt::Key_Space);
+    QTRY_COMPARE(screen().drawerPosition(), 1.0);
+    // The drawer holds the focus: its card first, then its entries; nothing behind it.
+    QTRY_COMPARE(screen().focused()->objectName(), "notificationCard");
+    for (const char* name : {"drawerEntry_person", "drawerEntry_settings", "drawerEntry_logout", "notificationCard"}) {
+      screen().key(Qt::Key_Tab);
+      QTRY_COMPARE(screen().focused()->objectName(), name);
+    }
+    screen().key(Qt::Key_Return);
+    QTRY_VERIFY(screen().findVisible("MessagesPage"));
+    QCOMPARE(screen().findVisible("MessagesPage")->property("studentId").toLongLong(), 7);
+  }
+
+  void controlsAreNamedInTheInterfaceLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("names");  // menu button, bell, language menu
+    QTest::newRow("en") << "en" << QStringList{"Open navigation menu", "Notifications", "Select Language"};
+    QTest::newRow("ar") << "ar"
+                        << QStringList{QString::fromUtf8("فتح قائمة التنقل"), QString::fromUtf8("الإشعارات"),
+                                       QString::fromUtf8("اختر اللغة")};
+  }
+  void controlsAreNamedInTheInterfaceLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, names);
+    show(QSize(1000, 700));
+    if (language != "en") {
+      kit::Registry::instance().find<MyLocalController>()->changeLocale(language);
+      QTRY_COMPARE(requestCount(kSubjectsPath), 2);
+    }
+    QTRY_VERIFY(screen().findVisible("subjectTile_5"));
+    const QStringList objects{"menuButton", "notificationBell", "languageMenuButton"};
+    for (int i = 0; i < objects.size(); ++i) {
+      const auto found = screen().withAccessibleName(names.at(i));
+      QCOMPARE(found.size(), 1);
+      QCOMPARE(found.first()->objectName(), objects.at(i));
+    }
+    for (int i = 0; i < 6; ++i) {
+      // The tile, and inside it the label that shows the name.
+      QQuickItem* tile = screen().findVisible(QStringLiteral("subjectTile_%1").arg(i));
+      const auto found = screen().withAccessibleName(QStringLiteral("Subject %1").arg(i + 1));
+      QVERIFY(found.contains(tile));
+      for (QQuickItem* item : found) QVERIFY(item == tile || tile->isAncestorOf(item));
+    }
   }
 
   void cardTitleFollowsACountThatArrivesWhileOpen() {

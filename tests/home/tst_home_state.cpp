@@ -29,6 +29,10 @@ class HomeStateTest : public QObject {
     return n;
   }
   int requestCount(const char* path) const { return int(requestsTo(m_server, path).size()); }
+  static QString studentLoadLine() {
+    return "Error: Exception: An error occurred while fetching student info: Exception: Failed to load student info";
+  }
+  static QString classesLoadLine() { return "Error: Exception: Failed to load classes"; }
   static Student studentFromRoute() {
     return Student(7, "Lina Haddad", "lina@example.org", "", "20240001", 9, "");
   }
@@ -125,21 +129,42 @@ private Q_SLOTS:
   }
 
   void dataLoadFailure_data() {
-    QTest::addColumn<QString>("failingPath");
+    QTest::addColumn<QStringList>("failingPaths");
+    // Held back until the other request has failed (empty: nothing held).
+    QTest::addColumn<QString>("heldPath");
     QTest::addColumn<QString>("line");
-    QTest::newRow("student")
-        << kStudentPath
-        << "Error: Exception: An error occurred while fetching student info: Exception: Failed to load student info";
-    QTest::newRow("classes") << kClassesPath << "Error: Exception: Failed to load classes";
+    const QString studentLine = studentLoadLine();
+    const QString classesLine = classesLoadLine();
+    QTest::newRow("student") << QStringList{kStudentPath} << "" << studentLine;
+    QTest::newRow("classes") << QStringList{kClassesPath} << "" << classesLine;
+    // Both fail: the load reports the failure that came first, once both have finished.
+    QTest::newRow("both, the student first") << QStringList{kStudentPath, kClassesPath} << kClassesPath << studentLine;
+    QTest::newRow("both, the classes first") << QStringList{kStudentPath, kClassesPath} << kStudentPath << classesLine;
   }
   void dataLoadFailure() {
-    QFETCH(QString, failingPath);
+    QFETCH(QStringList, failingPaths);
+    QFETCH(QString, heldPath);
     QFETCH(QString, line);
-    m_server.script(failingPath, ScriptedAnswer::json("{}", 500));
+    for (const QString& path : failingPaths) m_server.script(path, ScriptedAnswer::json("{}", 500));
+    HoldingProxy proxy(m_server.serverPort(), heldPath.toUtf8());
+    if (!heldPath.isEmpty()) {
+      QVERIFY(proxy.listen(QHostAddress::LocalHost));
+      qputenv("BRENVALE_BASE_URL", proxy.baseUrl().toUtf8());
+    }
     auto state = shown();
+    if (!heldPath.isEmpty()) {
+      // The other request has failed (its client read the answer and let the connection go, as
+      // the count load's did), and the load still waits for the held one.
+      QTRY_COMPARE(proxy.held(), 1);
+      QTRY_COMPARE(proxy.closedByClient(), 2);
+      QVERIFY(!state->body()->failed());
+      proxy.release();
+    }
     QTRY_VERIFY(state->body()->failed());
     QCOMPARE(state->body()->errorText(), line.mid(QStringLiteral("Error: ").size()));
     QVERIFY(printed(line));
+    // One report of the load, the other failure not.
+    QVERIFY(!printed(line == studentLoadLine() ? classesLoadLine() : studentLoadLine()) || failingPaths.size() == 1);
     // Both requests were made and finished; no content, so no subjects were asked for.
     QCOMPARE(requestCount(kStudentPath), 1);
     QCOMPARE(requestCount(kClassesPath), 1);

@@ -1,7 +1,10 @@
 // The kit's QML side offscreen: the navigator's StackView (route transitions, route-bound
-// controllers released once their page is gone) and the snack bar host.
+// controllers released once their page is gone), the snack bar host, Tappable (mouse, Enter,
+// space, focus ring, name) and LoopingAnimation (own size, or scaled to the size asked).
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -9,6 +12,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include "kit/binding.h"
 #include "kit/navigator.h"
 #include "kit/registry.h"
 #include "kit/snack_bars.h"
@@ -59,7 +63,7 @@ class KitViewsTest : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    QQuickStyle::setStyle("Material");
+    kit::Binding::selectStyle();
     qmlRegisterSingletonInstance("Test", 1, 0, "Helper", &m_helper);
   }
   void init() {
@@ -138,6 +142,60 @@ private Q_SLOTS:
     QCOMPARE(find("snackBarMessage")->property("text").toString(), QStringLiteral("Welcome Lina"));
     QCOMPARE(find("snackBarTitle")->property("font").value<QFont>().weight(), QFont::Bold);
     QVERIFY(find("snackBarMessage")->property("font").value<QFont>().weight() < QFont::Normal);
+  }
+
+  void tappableActsOnClickEnterAndSpaceAndShowsItsFocus() {
+    QQmlComponent component(m_engine);
+    component.setData("import QtQuick\nimport Brenvale.Kit\nItem { width: 300; height: 200\n"
+                      " property int taps: 0\n"
+                      " Tappable { objectName: 'first'; text: 'First'; width: 100; height: 40 }\n"
+                      " Tappable { objectName: 'second'; text: 'Second'; y: 60; width: 100; height: 40;"
+                      " onClicked: parent.taps += 1 } }",
+                      QUrl("qrc:/test/Taps.qml"));
+    std::unique_ptr<QQuickItem> probe(qobject_cast<QQuickItem*>(component.create()));
+    QVERIFY2(probe, qPrintable(component.errorString()));
+    probe->setParentItem(m_window->contentItem());
+    QQuickItem* second = findItem(probe.get(), "second");
+    QCOMPARE(QQmlProperty::read(second, "Accessible.name", qmlContext(second)).toString(), QStringLiteral("Second"));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, second->mapToScene({50, 20}).toPoint());
+    QTRY_COMPARE(probe->property("taps").toInt(), 1);
+    // Tab goes from the first to the second; the ring shows only for keyboard focus.
+    findItem(probe.get(), "first")->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(findItem(probe.get(), "first_focusRing")->isVisible());
+    QTest::keyClick(m_window, Qt::Key_Tab);
+    QTRY_VERIFY(second->hasActiveFocus());
+    QVERIFY(findItem(probe.get(), "second_focusRing")->isVisible());
+    QVERIFY(!findItem(probe.get(), "first_focusRing")->isVisible());
+    QTest::keyClick(m_window, Qt::Key_Space);
+    QTRY_COMPARE(probe->property("taps").toInt(), 2);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTest::keyClick(m_window, Qt::Key_Enter);
+    QTRY_COMPARE(probe->property("taps").toInt(), 4);
+  }
+
+  void loopingAnimationDrawsAtItsOwnSizeOrTheSizeAsked() {
+    QFile file(m_dir.filePath("square.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"v":"5.7.4","fr":30,"ip":0,"op":30,"w":80,"h":40,"layers":[]})");
+    file.close();
+    QQmlComponent component(m_engine);
+    component.setData(("import QtQuick\nimport Brenvale.Kit\nItem {\n"
+                       " LoopingAnimation { objectName: 'own'; source: '" + QUrl::fromLocalFile(file.fileName()).toString() +
+                       "' }\n LoopingAnimation { objectName: 'asked'; y: 100; width: 200; height: 200; source: '" +
+                       QUrl::fromLocalFile(file.fileName()).toString() + "' } }")
+                          .toUtf8(),
+                      QUrl("qrc:/test/Animations.qml"));
+    std::unique_ptr<QQuickItem> probe(qobject_cast<QQuickItem*>(component.create()));
+    QVERIFY2(probe, qPrintable(component.errorString()));
+    probe->setParentItem(m_window->contentItem());
+    QQuickItem* own = findItem(probe.get(), "own");
+    QCOMPARE(own->width(), 80.0);
+    QCOMPARE(own->height(), 40.0);
+    // Asked for 200 x 200: the 80 x 40 canvas scaled to fit (200 x 100), centred.
+    QQuickItem* player = findItem(probe.get(), "asked_player");
+    QVERIFY(player);
+    const QRectF drawn = player->mapRectToItem(findItem(probe.get(), "asked"), QRectF(0, 0, 80, 40));
+    QCOMPARE(drawn, QRectF(0, 50, 200, 100));
   }
 };
 

@@ -19,4 +19,5 @@ void applySharedThemeParts(kit::ThemeData& t) {
   t.inputLabelGap = 4;
   t.appBarElevation = 0;
   t.appBarTitleFamily = cairo;
+  kit::setToolkitDefaults(t);
 }

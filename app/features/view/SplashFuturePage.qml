@@ -1,10 +1,11 @@
 // The start screen: an animation centred on an empty page for four seconds, then the home or
 // the login screen (decided in SplashFuturePageState).
 import QtQuick
+import QtQuick.Controls
 import Brenvale.Kit
 import Brenvale.App
 
-ThemedPage {
+Page {
     id: page
     objectName: "SplashFuturePage"
     Accessible.name: "SplashFuturePage"

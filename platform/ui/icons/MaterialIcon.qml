@@ -1,6 +1,10 @@
 // A material icon by its standard name, drawn from the Material Icons font by ligature.
 // Icons that point a direction turn round in right-to-left layouts; the others do not.
+// The font is the filled (regular) set only: the separate Outlined, Rounded and Sharp styles are
+// not in it, so a name of those styles shows as its own text. Names ending in "_outline" that the
+// regular set itself has (person_outline, lock_outline) do draw.
 import QtQuick
+import QtQuick.Controls.Material
 import Brenvale.Kit
 
 Text {
@@ -10,15 +14,13 @@ Text {
     Accessible.role: Accessible.Graphic
     property string name
     property real size: 24
-    readonly property bool directional: ["arrow_back", "arrow_forward", "arrow_back_ios", "arrow_forward_ios",
-        "chevron_left", "chevron_right", "navigate_before", "navigate_next", "keyboard_arrow_left",
-        "keyboard_arrow_right", "logout", "login", "exit_to_app", "send", "skip_next", "skip_previous",
-        "fast_forward", "fast_rewind"].indexOf(name) >= 0
+    readonly property bool directional: pointsADirection(name)
     // Popups (the drawer) lie outside the mirrored shell, so the language decides.
     readonly property bool turned: directional && Translations.rightToLeft
 
     text: name
-    color: "black"
+    // The text colour around it: the app bar's title colour in a ToolBar, the theme's elsewhere.
+    color: Material.foreground
     font.family: "Material Icons"
     font.pixelSize: size
     // A ligature is one glyph; keep the box square whatever the name's length.
@@ -27,6 +29,18 @@ Text {
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
+    function pointsADirection(icon: string): bool {
+        switch (icon) {
+        case "arrow_back": case "arrow_forward": case "arrow_back_ios": case "arrow_forward_ios":
+        case "chevron_left": case "chevron_right": case "navigate_before": case "navigate_next":
+        case "keyboard_arrow_left": case "keyboard_arrow_right": case "logout": case "login":
+        case "exit_to_app": case "send": case "skip_next": case "skip_previous":
+        case "fast_forward": case "fast_rewind":
+            return true
+        }
+        return false
+    }
+
     transform: Scale {
         origin.x: icon.width / 2
         xScale: icon.turned ? -1 : 1

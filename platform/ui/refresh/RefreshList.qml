@@ -4,13 +4,14 @@
 // The content fills the list's height; a scrolling part inside it scrolls on its own.
 import QtQuick
 import QtQuick.Controls
+import Brenvale.Kit
 
 Flickable {
     id: list
     objectName: "refreshList"
     Accessible.name: "refreshList"
 
-    property QtObject control
+    property RefreshControl control
     property bool enablePullDown: true
     property real threshold: 64
     readonly property bool refreshing: control ? control.refreshing : false

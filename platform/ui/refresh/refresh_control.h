@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace kit {
 
 class RefreshControl : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the owner of a list")
   Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 public:
   using QObject::QObject;

@@ -61,12 +61,12 @@ public:
   }
   // Waits until the root view runs; false when main failed first.
   bool waitForRoot() {
-    QTest::qWaitFor([this] { return brenvale::rootView() || failed(); }, 5000);
+    static_cast<void>(QTest::qWaitFor([this] { return brenvale::rootView() || failed(); }, 5000));
     return brenvale::rootView() != nullptr;
   }
   // Waits until main ends with a failure; gives its unhandled line.
   QString waitForFailure(const QString& contains) {
-    QTest::qWaitFor([&] { return !unhandled(contains).isEmpty() || brenvale::rootView(); }, 5000);
+    static_cast<void>(QTest::qWaitFor([&] { return !unhandled(contains).isEmpty() || brenvale::rootView(); }, 5000));
     return unhandled(contains);
   }
   [[nodiscard]] bool failed() const {
@@ -83,7 +83,7 @@ public:
     if (stopped) return;
     stopped = true;
     // Let the traffic of this run settle, so no reply resumes it during the next run.
-    QTest::qWaitFor([this] { return host.pending() == 0; }, 2000);
+    static_cast<void>(QTest::qWaitFor([this] { return host.pending() == 0; }, 2000));
     brenvale::resetForTesting();
     QCoreApplication::processEvents();
     delete binding;

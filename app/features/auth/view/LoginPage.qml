@@ -6,7 +6,7 @@ import QtQuick.Controls
 import Brenvale.Kit
 import Brenvale.App
 
-ThemedPage {
+Page {
     id: page
     objectName: "LoginPage"
     Accessible.name: "LoginPage"
@@ -23,11 +23,22 @@ ThemedPage {
     Connections {
         target: Translations
         // After the language change has been stored.
-        function onLanguageChanged() { Qt.callLater(page.rebuild) }
+        function onLanguageChanged() { afterLanguage.restart() }
     }
     Connections {
         target: Sizing
-        function onChanged() { page.rebuild(); Qt.callLater(page.reportControls) }
+        function onChanged() { page.rebuild(); afterResize.restart() }
+    }
+    // Once the events under way are done.
+    Timer {
+        id: afterLanguage
+        interval: 0
+        onTriggered: page.rebuild()
+    }
+    Timer {
+        id: afterResize
+        interval: 0
+        onTriggered: page.reportControls()
     }
 
     // End-to-end tests find the controls from these lines (printed only when asked for).
@@ -102,30 +113,19 @@ ThemedPage {
                 inputCheck: function(text) { return LoginScreen.checkPassword(text) }
                 onInputChanged: (text) => { page.controller.password = text }
                 formKey: page.controller.loginFormKey
-                trailingControl: Component {
-                    AbstractButton {
-                        id: eye
-                        objectName: "passwordEye"
-                        Accessible.name: page.controller.isPasswordVisible ? "Hide password" : "Show password"
-                        Accessible.role: Accessible.Button
-                        activeFocusOnTab: true
-                        focusPolicy: Qt.StrongFocus
-                        implicitWidth: 40
-                        implicitHeight: 40
-                        contentItem: Item {
-                            MaterialIcon {
-                                objectName: "passwordEyeIcon"
-                                anchors.centerIn: parent
-                                name: page.controller.isPasswordVisible ? "visibility_off" : "visibility"
-                                color: Theme.secondary
-                            }
-                        }
-                        background: Rectangle {
-                            radius: width / 2
-                            color: eye.visualFocus ? Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.15) : "transparent"
-                        }
-                        onClicked: page.controller.isPasswordVisible = !page.controller.isPasswordVisible
+                trailingControl: Tappable {
+                    objectName: "passwordEye"
+                    text: page.controller.isPasswordVisible ? KitTexts.hidePassword : KitTexts.showPassword
+                    implicitWidth: 40
+                    implicitHeight: 40
+                    radius: width / 2
+                    MaterialIcon {
+                        objectName: "passwordEyeIcon"
+                        anchors.centerIn: parent
+                        name: page.controller.isPasswordVisible ? "visibility_off" : "visibility"
+                        color: Theme.secondary
                     }
+                    onClicked: page.controller.isPasswordVisible = !page.controller.isPasswordVisible
                 }
             }
             HeightSizedBox { height: 60 }
@@ -150,22 +150,21 @@ ThemedPage {
                         naturalSize: LoginScreen.loadingAnimationSize
                     }
                 }
-                AbstractButton {
+                Tappable {
                     id: button
                     objectName: "loginButton"
-                    Accessible.name: qsTr("login")
-                    Accessible.role: Accessible.Button
+                    text: qsTr("login")
                     visible: !page.controller.isLoading
                     enabled: visible
-                    activeFocusOnTab: true
-                    focusPolicy: Qt.StrongFocus
                     width: parent.width
                     height: 50
+                    // The bar draws the look; the ring goes round the bar, not the whole row.
+                    feedback: false
+                    focusRing: false
                     contentItem: AuthButtonWidget {
                         text: qsTr("login")
                     }
                     background: Rectangle {
-                        // Keyboard focus ring around the bar.
                         anchors.fill: parent
                         anchors.leftMargin: 16
                         anchors.rightMargin: 16
@@ -174,7 +173,7 @@ ThemedPage {
                         radius: 14
                         color: "transparent"
                         border.width: button.visualFocus ? 2 : 0
-                        border.color: Theme.primary
+                        border.color: Theme.focusRingColor
                     }
                     onClicked: page.controller.startLogin()
                 }

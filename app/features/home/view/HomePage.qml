@@ -1,58 +1,61 @@
 // The home screen: app bar (drawer menu, notification bell, language menu) over the body, which
 // follows the data load; the content greets the student and shows the subjects of the class in
-// a pull-down-to-refresh list. Every build of the state makes a new frame (an open drawer closes).
+// a pull-down-to-refresh list. Every build of the state starts the frame afresh: an open drawer
+// closes and the body follows the data load from its loading look. The drawer belongs to the
+// frame: it hides with the page under a pushed page and is still open when the student comes back.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt.labs.lottieqt
 import Brenvale.Kit
 import Brenvale.App
 
-ThemedPage {
+Page {
     id: page
     objectName: "HomePage"
-    Accessible.name: "HomePage"
+    Accessible.name: qsTr("brenvale_school")
 
-    readonly property alias state: homeState
+    // Only the frame of the page on top may open its drawer.
+    readonly property bool onTop: StackView.status === StackView.Active
+
     HomePageState {
         id: homeState
     }
 
-    // One frame per build: a new model array makes the repeater replace its frame.
-    Repeater {
-        objectName: "frameRepeater"
-        model: [homeState.buildCount]
-        delegate: frameComponent
+    Connections {
+        target: homeState
+        function onBuilt() { frame.rebuild() }
     }
 
-    Component {
-        id: frameComponent
+    Item {
+        id: frame
+        objectName: "homeFrame"
+        anchors.fill: parent
+
+        function rebuild() {
+            drawer.closeAtOnce()
+            languageMenu.close()
+        }
 
         Item {
-            id: frame
-            objectName: "homeFrame"
-            width: page.availableWidth
-            height: page.availableHeight
+            // Behind the open drawer nothing takes input or keyboard focus.
+            objectName: "homeMain"
+            anchors.fill: parent
+            enabled: !drawer.shown
 
             ToolBar {
                 id: appBar
                 objectName: "homeAppBar"
-                Accessible.name: "homeAppBar"
                 width: parent.width
-                Material.elevation: Theme.appBarElevation
-                background: Rectangle {
-                    objectName: "homeAppBarBackground"
-                    color: Theme.appBarBackground
-                }
 
                 RowLayout {
                     anchors.fill: parent
                     spacing: 0
 
                     ToolButton {
+                        id: menuButton
                         objectName: "menuButton"
-                        Accessible.name: "menu"
+                        Accessible.name: KitTexts.openMenu
+                        Layout.fillHeight: true
                         contentItem: MaterialIcon {
                             name: "menu"
                             color: Theme.appBarTitleColor
@@ -61,28 +64,26 @@ ThemedPage {
                     }
                     Item { Layout.fillWidth: true }
 
-                    Item {
+                    Tappable {
                         id: bell
                         objectName: "notificationBell"
-                        Accessible.name: "notifications"
-                        Accessible.role: Accessible.Button
+                        text: qsTr("notifications")
+                        Accessible.description: badge.visible ? badgeText.text : ""
                         Layout.preferredWidth: Sizing.shortUnit * 20
                         Layout.fillHeight: true
+                        onClicked: homeState.openMessages()
 
-                        LottieAnimation {
+                        LoopingAnimation {
                             id: bellAnimation
                             objectName: "bellAnimation"
-                            // A square animation, as large as the bar allows.
-                            width: Math.min(bell.width, bell.height - 8)
-                            height: width
-                            anchors.centerIn: parent
+                            // As large as the area allows, the drawing scaled to fit.
+                            anchors.fill: parent
                             source: homeState.asset("assets/icons/notification.json")
-                            loops: LottieAnimation.Infinite
-                            autoPlay: true
                         }
                         Rectangle {
+                            id: badge
                             objectName: "notificationBadge"
-                            z: 1
+                            z: 3
                             Accessible.name: badgeText.text
                             visible: homeState.notificationCount > 0
                             color: "red"
@@ -90,8 +91,10 @@ ThemedPage {
                             height: 20
                             width: Math.max(height, badgeText.implicitWidth + 10)
                             // At the drawn bell's upper right edge.
-                            y: 4
-                            x: (bell.width + bellAnimation.width) / 2 - width * 2 / 3
+                            readonly property real drawnWidth: bellAnimation.naturalSize.width * bellAnimation.drawnScale
+                            readonly property real drawnHeight: bellAnimation.naturalSize.height * bellAnimation.drawnScale
+                            x: Math.min(bell.width - width, (bell.width + drawnWidth) / 2 - width * 2 / 3)
+                            y: Math.max(0, (bell.height - drawnHeight) / 2)
                             Text {
                                 id: badgeText
                                 objectName: "notificationBadgeText"
@@ -102,16 +105,12 @@ ThemedPage {
                                 font.bold: true
                             }
                         }
-                        MouseArea {
-                            objectName: "bellArea"
-                            anchors.fill: parent
-                            onClicked: homeState.openMessages()
-                        }
                     }
 
                     ToolButton {
                         objectName: "languageMenuButton"
-                        Accessible.name: "language"
+                        Accessible.name: qsTr("select_language")
+                        Layout.fillHeight: true
                         contentItem: MaterialIcon {
                             name: "more_vert"
                             color: Theme.appBarTitleColor
@@ -164,73 +163,69 @@ ThemedPage {
                     color: Theme.onBackground
                     font: Theme.bodyMedium.font
                 }
-                Loader {
+                RefreshList {
+                    objectName: "homeContent"
+                    // The list only while the load has given the content.
                     anchors.fill: parent
-                    active: homeState.body.finished
-                    sourceComponent: contentComponent
-                }
-            }
+                    visible: homeState.body.finished
+                    control: homeState.listRefreshControl
 
-            SchoolDrawer {
-                id: drawer
-                studentId: homeState.studentId
-                studentName: homeState.studentName
-                personalId: homeState.personalId
-                notificationCount: homeState.notificationCount
-                notificationAnimation: homeState.asset("assets/icons/notification.json")
+                    ColumnLayout {
+                        anchors.fill: parent
+                        anchors.margins: 16
+                        spacing: 8
+
+                        Label {
+                            objectName: "schoolTitle"
+                            Accessible.name: text
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            text: qsTr("brenvale_school")
+                            color: Theme.onBackground
+                            font: Theme.titleMedium.font
+                        }
+                        Label {
+                            objectName: "welcomeText"
+                            Accessible.name: text
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            // The content goes with the next build; until then data may be empty.
+                            text: qsTr("welcome") + " : " + (homeState.body.finished ? homeState.body.data.name : "")
+                            color: Theme.onBackground
+                            font: Theme.bodyMedium.font
+                        }
+                        Label {
+                            objectName: "chooseSubject"
+                            Accessible.name: text
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            text: qsTr("choose_subject")
+                            color: Theme.onBackground
+                            font: Theme.bodySmall.font
+                        }
+                        SubjectsArea {
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            request: homeState.subjects
+                            loadingSource: homeState.asset("assets/icons/loading2.json")
+                            emptySource: homeState.asset("assets/icons/empty.json")
+                            onSubjectTapped: index => homeState.openSubject(index)
+                        }
+                    }
+                }
             }
         }
-    }
 
-    Component {
-        id: contentComponent
-
-        RefreshList {
-            objectName: "homeContent"
-            control: homeState.listRefreshControl
-
-            ColumnLayout {
-                anchors.fill: parent
-                anchors.margins: 16
-                spacing: 8
-
-                Label {
-                    objectName: "schoolTitle"
-                    Accessible.name: text
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignLeft
-                    text: qsTr("brenvale_school")
-                    color: Theme.onBackground
-                    font: Theme.titleMedium.font
-                }
-                Label {
-                    objectName: "welcomeText"
-                    Accessible.name: text
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignLeft
-                    // The content goes with the next build; until then data may be empty.
-                    text: qsTr("welcome") + " : " + (homeState.body.finished ? homeState.body.data.name : "")
-                    color: Theme.onBackground
-                    font: Theme.bodyMedium.font
-                }
-                Label {
-                    objectName: "chooseSubject"
-                    Accessible.name: text
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignLeft
-                    text: qsTr("choose_subject")
-                    color: Theme.onBackground
-                    font: Theme.bodySmall.font
-                }
-                SubjectsArea {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    request: homeState.subjects
-                    loadingSource: homeState.asset("assets/icons/loading2.json")
-                    emptySource: homeState.asset("assets/icons/empty.json")
-                    onSubjectTapped: index => homeState.openSubject(index)
-                }
-            }
+        SchoolDrawer {
+            id: drawer
+            anchors.fill: parent
+            canOpen: page.onTop
+            studentName: homeState.studentName
+            personalId: homeState.personalId
+            notificationCount: homeState.notificationCount
+            notificationAnimation: homeState.asset("assets/icons/notification.json")
+            onClosed: hadFocus => { if (hadFocus) menuButton.forceActiveFocus(Qt.OtherFocusReason) }
+            onMessagesRequested: homeState.openMessages()
         }
     }
 }

@@ -1,18 +1,17 @@
 // The subjects of the class: the loading animation while the request runs, the empty animation
 // with "no_data" when it failed, else the grid. The grid has 2 columns of square tiles, or 4 of
 // tiles 1.5 times as wide as high in a desktop window; it switches while the window is resized.
+// Each tile takes the keyboard focus in turn and opens its subject on Enter or space.
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.lottieqt
 import Brenvale.Kit
-import Brenvale.App
 
 Item {
     id: subjectsArea
     objectName: "subjectsArea"
-    Accessible.name: "subjects"
+    Accessible.name: qsTr("subjects")
 
-    property QtObject request  // a kit::RequestArea
+    property RequestArea request
     property url loadingSource
     property url emptySource
     signal subjectTapped(int index)
@@ -21,10 +20,8 @@ Item {
     readonly property int columns: desktop ? 4 : 2
     readonly property real tileRatio: desktop ? 1.5 : 1.0
     readonly property real gap: Sizing.shortUnit * 4
-    readonly property real pictureWidth: desktop ? Sizing.shortUnit * 15 : Sizing.shortUnit * 20
-    readonly property real pictureHeight: desktop ? Sizing.longUnit * 10 : Sizing.longUnit * 15
 
-    LottieAnimation {
+    LoopingAnimation {
         objectName: "subjectsLoading"
         Accessible.name: "loading subjects"
         anchors.centerIn: parent
@@ -32,8 +29,6 @@ Item {
         height: 200
         visible: !!subjectsArea.request && subjectsArea.request.loading
         source: subjectsArea.loadingSource
-        loops: LottieAnimation.Infinite
-        autoPlay: true
     }
 
     Column {
@@ -41,15 +36,13 @@ Item {
         anchors.centerIn: parent
         visible: !!subjectsArea.request && subjectsArea.request.failed
         spacing: 8
-        LottieAnimation {
+        LoopingAnimation {
             objectName: "subjectsEmptyAnimation"
-            Accessible.name: "no subjects"
+            Accessible.name: qsTr("no_data")
             anchors.horizontalCenter: parent.horizontalCenter
             width: 250
             height: 250
             source: subjectsArea.emptySource
-            loops: LottieAnimation.Infinite
-            autoPlay: true
         }
         Label {
             objectName: "noData"
@@ -64,7 +57,7 @@ Item {
     GridView {
         id: grid
         objectName: "subjectGrid"
-        Accessible.name: "subject grid"
+        Accessible.name: qsTr("subjects")
         visible: !!subjectsArea.request && subjectsArea.request.finished
         // The trailing gap of the last column lies outside the area.
         anchors.top: parent.top
@@ -74,52 +67,66 @@ Item {
         anchors.rightMargin: -subjectsArea.gap
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // Tiles out of sight exist too, so Tab reaches every one of them.
+        cacheBuffer: Math.max(0, height * 2)
         model: visible ? subjectsArea.request.data : []
         cellWidth: width / subjectsArea.columns
         cellHeight: (cellWidth - subjectsArea.gap) / subjectsArea.tileRatio + subjectsArea.gap
         readonly property int columns: subjectsArea.columns
 
         delegate: Item {
+            id: cell
+            required property int index
+            required property var modelData
+            // The tile's own measures, from the window: the gap and the picture's size.
+            readonly property real gap: Sizing.shortUnit * 4
+            readonly property real pictureWidth: Sizing.isDesktop ? Sizing.shortUnit * 15 : Sizing.shortUnit * 20
+            readonly property real pictureHeight: Sizing.isDesktop ? Sizing.longUnit * 10 : Sizing.longUnit * 15
             objectName: "subjectCell_" + index
-            width: grid.cellWidth
-            height: grid.cellHeight
+            width: (GridView.view as GridView).cellWidth
+            height: (GridView.view as GridView).cellHeight
 
-            Rectangle {
-                objectName: "subjectTile_" + index
-                Accessible.name: modelData.subjectName
-                Accessible.role: Accessible.Button
+            Tappable {
+                id: tile
+                objectName: "subjectTile_" + cell.index
+                text: cell.modelData.subjectName
                 anchors.left: parent.left
                 anchors.top: parent.top
-                width: parent.width - subjectsArea.gap
-                height: parent.height - subjectsArea.gap
+                width: parent.width - cell.gap
+                height: parent.height - cell.gap
                 radius: 12
-                color: Theme.secondary
+                ringColor: Theme.onSecondary
+                // The area's signal: the one thing of the outside a tile uses.
+                onClicked: subjectsArea.subjectTapped(cell.index) // qmllint disable unqualified
+                // A tile that takes the focus comes into sight.
+                onActiveFocusChanged: if (activeFocus) cell.GridView.view.positionViewAtIndex(cell.index, GridView.Contain)
+                background: Rectangle {
+                    objectName: "subjectTileBackground_" + cell.index
+                    radius: 12
+                    color: Theme.secondary
+                }
 
                 Column {
+                    objectName: "subjectTap_" + cell.index
                     anchors.centerIn: parent
                     spacing: 4
                     Image {
-                        objectName: "subjectPicture_" + index
+                        objectName: "subjectPicture_" + cell.index
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: subjectsArea.pictureWidth
-                        height: subjectsArea.pictureHeight
+                        width: cell.pictureWidth
+                        height: cell.pictureHeight
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
                         // A picture that does not load leaves its place empty.
-                        source: modelData.icon
+                        source: cell.modelData.icon
                     }
                     Label {
-                        objectName: "subjectName_" + index
+                        objectName: "subjectName_" + cell.index
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: modelData.subjectName
+                        text: cell.modelData.subjectName
                         color: Theme.onSecondary
                         font: Theme.bodySmall.font
                     }
-                }
-                MouseArea {
-                    objectName: "subjectTap_" + index
-                    anchors.fill: parent
-                    onClicked: subjectsArea.subjectTapped(index)
                 }
             }
         }

@@ -1,7 +1,7 @@
 // The look of the login button: a bar in the theme's secondary colour with a soft shadow and its
 // text centred. It has no tap action of its own; the screen gives it one.
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.Material.impl
 import Brenvale.Kit
 
 Item {

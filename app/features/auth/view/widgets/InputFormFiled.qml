@@ -18,7 +18,8 @@ Item {
     // function(text) -> error text, or an empty text / nothing when the input passes
     property var inputCheck: null
     signal inputChanged(string text)
-    property Component trailingControl: null
+    // Shown after the input (the field takes it in).
+    property Item trailingControl: null
     // The form this field belongs to; it runs validate() when the form is validated.
     property FormKey formKey: null
 
@@ -29,13 +30,16 @@ Item {
 
     implicitHeight: column.implicitHeight
 
+    // Called by the form (it reads the answer as a variant).
     function validate() {
-        var result = inputCheck ? inputCheck(input.text) : ""
+        const check = inputCheck
+        const result = check ? check(input.text) : ""
         errorText = result ? result : ""
         return errorText.length === 0
     }
 
     onFormKeyChanged: if (formKey) formKey.attach(formField)
+    onTrailingControlChanged: if (trailingControl) trailingControl.parent = trailing
     Component.onDestruction: if (formKey) formKey.detach(formField)
 
     Column {
@@ -57,14 +61,16 @@ Item {
             echoMode: formField.maskInput ? TextInput.Password : TextInput.Normal
             passwordCharacter: "*"
             passwordMaskDelay: 0
-            placeholderText: formField.hintLabel
-            placeholderTextColor: Theme.titleSmall.color
+            // The hint is this field's own (it stays inside while the field is empty); the
+            // style's floating label is not used.
+            placeholderText: ""
             color: Theme.titleSmall.color
             font: Theme.titleSmall.font
             // Room for the icon before the input and the control after it, on the mirrored sides
             // while the interface runs right to left.
+            readonly property bool mirrored: LayoutMirroring.enabled
             readonly property real leadingSpace: 12 + 24 + 12
-            readonly property real trailingSpace: trailing.item ? 4 + trailing.width + 4 : 12
+            readonly property real trailingSpace: formField.trailingControl ? 4 + trailing.width + 4 : 12
             leftPadding: mirrored ? trailingSpace : leadingSpace
             rightPadding: mirrored ? leadingSpace : trailingSpace
             topPadding: 16
@@ -83,6 +89,22 @@ Item {
                 border.width: showsError && input.activeFocus ? 2 : 1
                 border.color: showsError ? (input.activeFocus ? Theme.error : formField.errorColor) : Theme.secondary
             }
+            Text {
+                objectName: formField.objectName + "_hint"
+                Accessible.ignored: true
+                visible: input.length === 0 && input.preeditText.length === 0
+                anchors.left: parent.left
+                anchors.right: parent.right
+                // Start and end as written; mirroring swaps the sides.
+                anchors.leftMargin: input.leadingSpace
+                anchors.rightMargin: input.trailingSpace
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+                text: formField.hintLabel
+                color: Theme.titleSmall.color
+                font: Theme.titleSmall.font
+            }
             MaterialIcon {
                 objectName: formField.objectName + "_icon"
                 name: formField.fieldIcon
@@ -91,13 +113,14 @@ Item {
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Loader {
+            Item {
                 id: trailing
                 objectName: formField.objectName + "_trailing"
-                sourceComponent: formField.trailingControl
                 anchors.right: parent.right
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
+                width: formField.trailingControl ? formField.trailingControl.implicitWidth : 0
+                height: formField.trailingControl ? formField.trailingControl.implicitHeight : 0
             }
         }
         Text {
