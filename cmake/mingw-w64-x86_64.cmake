@@ -17,3 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Every target of the Windows build warns as the Linux build does; under CI (CI=true) the warnings
+# are errors there too.
+set(CMAKE_C_FLAGS_INIT "-Wall -Wextra")
+set(CMAKE_CXX_FLAGS_INIT "-Wall -Wextra")
+if("$ENV{CI}" STREQUAL "true")
+  string(APPEND CMAKE_C_FLAGS_INIT " -Werror")
+  string(APPEND CMAKE_CXX_FLAGS_INIT " -Werror")
+endif()
