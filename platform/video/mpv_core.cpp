@@ -38,6 +38,9 @@ std::shared_ptr<MpvCore> MpvCore::create() {
   setOption(api, handle, o::kLoadScripts, o::kNo);
   setOption(api, handle, o::kYtdl, o::kNo);
   setOption(api, handle, o::kOsc, o::kNo);
+  setOption(api, handle, o::kStatsOverlay, o::kNo);
+  setOption(api, handle, o::kOsdConsole, o::kNo);
+  setOption(api, handle, o::kAutoProfiles, o::kNo);
   setOption(api, handle, o::kInputDefaultBindings, o::kNo);
   setOption(api, handle, o::kTerminal, o::kNo);
   setOption(api, handle, o::kIdle, o::kYes);

@@ -99,7 +99,7 @@ private Q_SLOTS:
       // The menu: four entries on the secondary colour, none marked as the current one.
       QVERIFY(host().click("speedButton"));
       QTRY_VERIFY(host().findVisible("speedMenuBackground"));
-      QCOMPARE(host().findVisible("speedMenuBackground")->property("color").value<QColor>(), kit::Theme::instance().secondary());
+      QCOMPARE(host().findVisible("speedMenuBackground")->property("color").value<QColor>(), lightTheme().secondary);
       for (const char* label : {"0.5x", "1.0x (Normal)", "1.5x", "2.0x"}) {
         QQuickItem* entry = host().findVisible(QStringLiteral("speedChoice_") + label);
         QVERIFY2(entry, label);

@@ -21,11 +21,13 @@
 #include "core/Routes/app_routes.h"
 #include "core/local/local_controller.h"
 #include "core/prefs.h"
+#include "core/theme/light_theme.h"
 #include "core/utils/theme_service.h"
 #include "features/videos/view/desktop_video_player.h"
 #include "kit/binding.h"
 #include "kit/log.h"
 #include "kit/navigator.h"
+#include "kit/theme.h"
 #include "kit/registry.h"
 #include "kit/translations.h"
 #include "stores/file_store.h"
@@ -74,6 +76,7 @@ public:
     kit::Registry::instance().put(new ThemeController);
     kit::Registry::instance().put(new MyLocalController);
     kit::Translations::instance().setLanguage("en");
+    kit::Theme::instance().apply(lightTheme(), false);  // as the root view does
     window()->resize(800, 700);
     QVERIFY(QTest::qWaitForWindowExposed(window()));
     // Window shortcuts (Escape in full screen) go to the active window.
