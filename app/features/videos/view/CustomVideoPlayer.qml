@@ -1,0 +1,112 @@
+// A lesson video and its speed row: while the video opens, the loading animation at its own
+// size centred in a box as wide as the player; once it has opened, a 16:9 frame filled by the
+// video view with its controls. Below, always, "Speed: " and the speed menu.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brenvale.Kit
+import Brenvale.App
+
+Item {
+    id: root
+    objectName: "customVideoPlayer"
+    Accessible.name: "customVideoPlayer"
+    required property string videoUrl
+    readonly property alias state: playerState
+    implicitHeight: column.implicitHeight
+    height: implicitHeight
+
+    // One entry of the speed menu, by its place in the state's list.
+    component SpeedChoice: MenuItem {
+        required property int choice
+        readonly property var entry: playerState.speedChoices[choice]
+        objectName: "speedChoice_" + entry.label
+        Accessible.name: text
+        text: entry.label
+        onTriggered: playerState._changePlaybackSpeed(entry.value)
+    }
+
+    CustomVideoPlayerState {
+        id: playerState
+        objectName: "customVideoPlayerState"
+        videoUrl: root.videoUrl
+    }
+
+    Column {
+        id: column
+        width: root.width
+
+        Item {
+            id: videoArea
+            objectName: "videoArea"
+            width: column.width
+            height: playerState.isInitialized ? width * 9 / 16 : loadingBox.height
+
+            Item {
+                id: loadingBox
+                objectName: "videoLoadingBox"
+                visible: !playerState.isInitialized
+                width: parent.width
+                height: loadingAnimation.implicitHeight
+
+                LoopingAnimation {
+                    id: loadingAnimation
+                    objectName: "videoLoadingAnimation"
+                    Accessible.name: "videoLoadingAnimation"
+                    anchors.centerIn: parent
+                    width: implicitWidth
+                    height: implicitHeight
+                    source: playerState.loadingAnimation
+                }
+            }
+
+            Loader {
+                objectName: "videoViewLoader"
+                anchors.fill: parent
+                active: playerState.isInitialized
+                sourceComponent: VideoView {
+                    controller: playerState.videoController
+                }
+            }
+        }
+
+        RowLayout {
+            id: speedRow
+            objectName: "speedRow"
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 0
+
+            Label {
+                objectName: "speedLabel"
+                Accessible.name: text
+                text: "Speed: "
+            }
+            Button {
+                id: speedButton
+                objectName: "speedButton"
+                Accessible.name: "Speed: " + text
+                flat: true
+                text: playerState.speedFace
+                font.bold: true
+                onClicked: speedMenu.open()
+
+                Menu {
+                    id: speedMenu
+                    objectName: "speedMenu"
+                    y: speedButton.height
+                    background: Rectangle {
+                        objectName: "speedMenuBackground"
+                        implicitWidth: 160
+                        color: Theme.secondary
+                        radius: 4
+                    }
+
+                    SpeedChoice { choice: 0 }
+                    SpeedChoice { choice: 1 }
+                    SpeedChoice { choice: 2 }
+                    SpeedChoice { choice: 3 }
+                }
+            }
+        }
+    }
+}
