@@ -222,6 +222,11 @@ private Q_SLOTS:
     QTRY_COMPARE(screen().findVisible("lessonCard_1")->height(), collapsedHeight);
   }
 
+  void theKeyboardAloneOpensACardAndItsLesson_data() {
+    QTest::addColumn<int>("key");  // on the watch button
+    QTest::newRow("space") << int(Qt::Key_Space);
+    QTest::newRow("enter") << int(Qt::Key_Return);
+  }
   void theKeyboardAloneOpensACardAndItsLesson() {
     STEP(showLessons(QSize(1000, 700)));
     QTRY_VERIFY(screen().findVisible("lessonHeader_0"));
@@ -235,9 +240,11 @@ private Q_SLOTS:
     QTRY_VERIFY(screen().findVisible("watchButton_0"));
     QTest::keyClick(screen().window(), Qt::Key_Tab);
     QCOMPARE(screen().window()->activeFocusItem()->objectName(), "watchButton_0");
-    QTest::keyClick(screen().window(), Qt::Key_Space);
+    QFETCH(int, key);
+    QTest::keyClick(screen().window(), Qt::Key(key));
     QTRY_VERIFY(screen().findVisible("VideoDetailPage"));
     QCOMPARE(screen().findVisible("VideoDetailPage")->property("lesson").value<Lesson>().lessonId, 1);
+    QCOMPARE(kit::Navigator::instance().depth(), 3);
   }
 
   void theKeyboardReachesCardsBelowTheFold() {

@@ -171,6 +171,9 @@ Item {
                         font: Theme.displaySmall.font
                         onActiveFocusChanged: if (activeFocus) cell.focusReached()
                         onClicked: cell.watch()
+                        // Enter as well as space, like every tappable control.
+                        Keys.onReturnPressed: cell.watch()
+                        Keys.onEnterPressed: cell.watch()
                         contentItem: Label {
                             text: watchButton.text
                             font: watchButton.font
