@@ -266,6 +266,27 @@ private Q_SLOTS:
     QTRY_VERIFY(last->mapToItem(list, QPointF(0, last->height())).y() <= list->height() + 0.5);
   }
 
+  void aCardKeepsItsLookWhenItScrollsOutAndBackIn() {
+    QList<LessonSpec> many;
+    for (int i = 1; i <= 12; ++i) many.append({i, QStringLiteral("Lesson %1").arg(i), std::nullopt, "00:01"});
+    m_server->script(kLessonsPath, ScriptedAnswer::json(lessonsJson(many)));
+    STEP(showLessons(QSize(600, 500)));
+    QTRY_VERIFY(screen().findVisible("lessonHeader_1"));
+    QVERIFY(screen().click("lessonHeader_1"));
+    QTRY_VERIFY(screen().findVisible("watchButton_1"));
+    QPointer<QQuickItem> card = screen().find("lessonCard_1");
+    QQuickItem* list = screen().findVisible("lessonList");
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    // Out of view, the card is gone (built lazily) ...
+    QTRY_VERIFY(!card);
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    // ... and comes back as it was left: open, its neighbours closed.
+    QTRY_VERIFY(screen().findVisible("lessonHeader_1"));
+    QVERIFY(screen().findVisible("watchButton_1"));
+    QVERIFY(!screen().find("watchButton_0"));
+    QVERIFY(!screen().find("watchButton_2"));
+  }
+
   void bodyLooks_data() {
     QTest::addColumn<ScriptedAnswer>("answer");
     QTest::addColumn<QString>("language");

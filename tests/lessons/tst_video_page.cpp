@@ -261,6 +261,32 @@ private Q_SLOTS:
     QCOMPARE(translation(), 0.0);
   }
 
+  void theBackArrowReturnsToTheLessons_data() {
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("pointer") << false;
+    QTest::newRow("keyboard") << true;
+  }
+  void theBackArrowReturnsToTheLessons() {
+    QFETCH(bool, keyboard);
+    STEP(showLessons(QSize(1000, 700)));
+    QVERIFY(watchAndSettle(2));
+    if (keyboard) {
+      bool reached = false;
+      for (int i = 0; i < 12 && !reached; ++i) {
+        QTest::keyClick(screen().window(), Qt::Key_Tab);
+        QQuickItem* focused = screen().window()->activeFocusItem();
+        reached = focused && focused->objectName() == "backButton" && focused->isVisible();
+      }
+      QVERIFY(reached);
+      QTest::keyClick(screen().window(), Qt::Key_Return);
+    } else {
+      QVERIFY(screen().click("backButton"));
+    }
+    QTRY_VERIFY(!screen().find("VideoDetailPage"));
+    QVERIFY(screen().findVisible("SubjectContentPage"));
+    QCOMPARE(kit::Navigator::instance().depth(), 2);
+  }
+
   void poppingDuringTheSlideStopsAndReleasesIt() {
     STEP(showLessons(QSize(1000, 700)));
     QQuickItem* shown = watch(0);

@@ -45,6 +45,8 @@ ThemedPage {
                     color: Theme.appBarTitleColor
                 }
                 onClicked: Navigator.back()
+                Keys.onReturnPressed: Navigator.back()
+                Keys.onEnterPressed: Navigator.back()
             }
             Label {
                 objectName: "subjectContentTitle"

@@ -57,6 +57,8 @@ ThemedPage {
                     color: Theme.appBarTitleColor
                 }
                 onClicked: Navigator.back()
+                Keys.onReturnPressed: Navigator.back()
+                Keys.onEnterPressed: Navigator.back()
             }
             Label {
                 objectName: "videoDetailAppBarTitle"
