@@ -190,7 +190,7 @@ private Q_SLOTS:
     QCOMPARE(screen().text("lessonDescription_1"), "Newton's three laws with everyday examples.");
     QCOMPARE(screen().text("watchButton_1"), "Watch Video");
     QVERIFY(screen().findVisible("watchButton_1")->isEnabled());
-    QVERIFY(screen().findVisible("lessonCard_1")->height() > collapsedHeight);
+    QTRY_VERIFY(screen().findVisible("lessonCard_1")->height() > collapsedHeight);
     // The chevron turns to point up.
     QTRY_COMPARE(screen().findVisible("lessonExpandIcon_1")->rotation(), 180.0);
     QCOMPARE(screen().findVisible("lessonExpandIcon_0")->rotation(), 0.0);
