@@ -401,6 +401,11 @@ private Q_SLOTS:
     QTRY_VERIFY(screen().findVisible("watchButton_0"));
     QTest::keyClick(screen().window(), Qt::Key_Tab);
     shot(QStringLiteral("lessons-%1-expanded").arg(QTest::currentDataTag()));
+    QVERIFY(screen().click("watchButton_0"));
+    QTRY_VERIFY(screen().findVisible("VideoDetailPage"));
+    QObject* slide = screen().findVisible("VideoDetailPage")->findChild<QObject*>("slideAnimation");
+    QTRY_VERIFY(!slide->property("running").toBool());
+    shot(QStringLiteral("video-%1").arg(QTest::currentDataTag()));
   }
 };
 
