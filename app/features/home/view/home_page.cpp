@@ -12,6 +12,7 @@
 #include "core/local/local_controller.h"
 #include "core/utils/theme_service.h"
 #include "features/home/view/school_drawer.h"
+#include "features/home/view/subject_content_page.h"
 #include "kit/async.h"
 #include "kit/binding.h"
 #include "kit/log.h"
@@ -162,10 +163,9 @@ void HomePageState::openMessages() const { SchoolDrawerActions::openMessages(m_s
 
 void HomePageState::openSubject(int index) const {
   if (index < 0 || index >= m_shownSubjects.size()) return;
-  kit::Navigator::instance().to(
-      QUrl(AppRoutes::kModuleRoot + QStringLiteral("features/home/view/SubjectContentPage.qml")),
-      {{QStringLiteral("subjectName"), m_shownSubjects.at(index).subjectName},
-       {QStringLiteral("classId"), m_loadedClassId}});
+  // Each lessons screen gets a back-end client of its own, released with that screen.
+  SubjectContentPageState::open(m_shownSubjects.at(index).subjectName, m_loadedClassId,
+                                std::make_unique<StudentService>());
 }
 
 QUrl HomePageState::asset(const QString& path) { return kit::assets::url(path); }
