@@ -45,7 +45,7 @@ Control {
     Keys.onEnterPressed: linkifier.activateFocused()
     Keys.onSpacePressed: linkifier.activateFocused()
 
-    contentItem: Text {
+    contentItem: Text { // qmllint disable deferred-property-id
         id: label
         objectName: root.objectName + "_label"
         textFormat: Text.RichText

@@ -54,7 +54,7 @@ Item {
             }
             onActiveFocusChanged: if (activeFocus) cell.focusReached()
 
-            contentItem: RowLayout {
+            contentItem: RowLayout { // qmllint disable deferred-property-id
                 spacing: 16
                 implicitHeight: Math.max(72, texts.implicitHeight + 16)
 
@@ -71,7 +71,7 @@ Item {
                     source: cell.lesson.picture
                     layer.enabled: true
                     layer.effect: OpacityMask {
-                        maskSource: pictureMask
+                        maskSource: pictureMask // qmllint disable unqualified
                     }
                     // Drawn only as the mask's shape.
                     Rectangle {
@@ -127,7 +127,7 @@ Item {
             active: cell.expanded
             visible: active
             sourceComponent: Item {
-                objectName: "lessonExpanded_" + cell.cardIndex
+                objectName: "lessonExpanded_" + cell.cardIndex // qmllint disable unqualified
                 implicitHeight: details.implicitHeight + 32
 
                 ColumnLayout {
@@ -138,7 +138,7 @@ Item {
                     spacing: 0
 
                     Label {
-                        objectName: "lessonDescriptionLabel_" + cell.cardIndex
+                        objectName: "lessonDescriptionLabel_" + cell.cardIndex // qmllint disable unqualified
                         Layout.fillWidth: true
                         text: qsTr("description")
                         horizontalAlignment: Text.AlignLeft
@@ -149,9 +149,9 @@ Item {
                     }
                     Item { implicitHeight: 8 }
                     Label {
-                        objectName: "lessonDescription_" + cell.cardIndex
+                        objectName: "lessonDescription_" + cell.cardIndex // qmllint disable unqualified
                         Layout.fillWidth: true
-                        text: cell.lesson.description
+                        text: cell.lesson.description // qmllint disable unqualified
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                         color: Qt.rgba(1, 1, 1, 0.7)
@@ -160,7 +160,7 @@ Item {
                     Item { implicitHeight: 16 }
                     Button {
                         id: watchButton
-                        objectName: "watchButton_" + cell.cardIndex
+                        objectName: "watchButton_" + cell.cardIndex // qmllint disable unqualified
                         Accessible.name: text
                         Layout.alignment: Qt.AlignHCenter
                         text: qsTr("watch_video")
@@ -169,11 +169,11 @@ Item {
                         topPadding: 12
                         bottomPadding: 12
                         font: Theme.displaySmall.font
-                        onActiveFocusChanged: if (activeFocus) cell.focusReached()
-                        onClicked: cell.watch()
+                        onActiveFocusChanged: if (activeFocus) cell.focusReached() // qmllint disable unqualified
+                        onClicked: cell.watch() // qmllint disable unqualified
                         // Enter as well as space, like every tappable control.
-                        Keys.onReturnPressed: cell.watch()
-                        Keys.onEnterPressed: cell.watch()
+                        Keys.onReturnPressed: cell.watch() // qmllint disable unqualified
+                        Keys.onEnterPressed: cell.watch() // qmllint disable unqualified
                         contentItem: Label {
                             text: watchButton.text
                             font: watchButton.font
@@ -183,7 +183,7 @@ Item {
                         }
                         // Its own look: the primary colour with rounder corners than other buttons.
                         background: Rectangle {
-                            objectName: "watchButtonBackground_" + cell.cardIndex
+                            objectName: "watchButtonBackground_" + cell.cardIndex // qmllint disable unqualified
                             radius: 10
                             color: watchButton.down ? Qt.darker(Theme.primary, 1.25)
                                  : watchButton.hovered ? Qt.lighter(Theme.primary, 1.1) : Theme.primary

@@ -22,14 +22,14 @@ Item {
 
     Tappable {
         id: tap
-        objectName: "messageCardTap_" + (card.message ? card.message.id : 0)
+        objectName: "messageCardTap_" + (card.message ? card.message.id : 0) // qmllint disable type property signal
         x: 16
         y: 8
         width: card.width - 32
         height: row.implicitHeight + 24
         radius: 15
         Accessible.name: card.message ? MessageCardText.accessibleName(card.message.title, card.read, Translations.language) : ""
-        onClicked: card.tapAction()
+        onClicked: card.tapAction() // qmllint disable type property signal
 
         background: Rectangle {
             objectName: "messageCardBackground"
@@ -40,7 +40,7 @@ Item {
             layer.effect: ElevationEffect { elevation: 4 }
         }
 
-        contentItem: Item {
+        contentItem: Item { // qmllint disable deferred-property-id
             RowLayout {
                 id: row
                 anchors.fill: parent

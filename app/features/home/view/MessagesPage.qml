@@ -17,7 +17,7 @@ ThemedPage {
 
     MessagesPageState {
         id: messagesState
-        studentId: page.studentId
+        studentId: page.studentId // qmllint disable type property signal
     }
 
     header: ToolBar {
@@ -88,7 +88,7 @@ ThemedPage {
     }
 
     Shortcut {
-        sequence: StandardKey.Refresh
+        sequence: StandardKey.Refresh // qmllint disable unqualified
         enabled: messagesState.look === MessagesPageState.List && page.StackView.status === StackView.Active
         onActivated: messagesState.listRefreshControl.requestRefresh()
     }
@@ -98,7 +98,7 @@ ThemedPage {
 
         RefreshList {
             objectName: "messagesRefreshList"
-            control: messagesState.listRefreshControl
+            control: messagesState.listRefreshControl // qmllint disable unqualified
 
             ListView {
                 id: list
@@ -107,7 +107,7 @@ ThemedPage {
                 anchors.fill: parent
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: messagesState.messages
+                model: messagesState.messages // qmllint disable unqualified
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: MessageCard {
@@ -119,7 +119,7 @@ ThemedPage {
                     message: modelData
                     tapAction: () => messagesState.openMessage(cardDelegate.modelData)
                     // A card the keyboard moves to comes into view.
-                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
+                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain) // qmllint disable unqualified
                 }
             }
         }

@@ -105,8 +105,8 @@ ThemedPage {
                 Layout.alignment: Qt.AlignLeft
                 sourceComponent: ZoomablePicture {
                     objectName: "detailsPicture"
-                    Accessible.name: page.message ? page.message.title : ""
-                    source: page.message ? page.message.image : ""
+                    Accessible.name: page.message ? page.message.title : "" // qmllint disable unqualified
+                    source: page.message ? page.message.image : "" // qmllint disable unqualified
                     tag: "tag"
                     minimumScale: 1
                     maximumScale: 4

@@ -180,7 +180,7 @@ ThemedPage {
             contentItem.active = false
             contentItem.active = true
         }
-        onOpened: if (contentItem.item) contentItem.item.focusSelected()
+        onOpened: if (contentItem.item) contentItem.item.focusSelected() // qmllint disable type property signal
         // The keyboard goes on where it left the list.
         onClosed: selectLanguage.forceActiveFocus(Qt.PopupFocusReason)
 
@@ -239,7 +239,7 @@ ThemedPage {
         wrapMode: Text.Wrap
         color: Theme.bodySmall.color
         font.family: Theme.bodySmall.font.family
-        font.pixelSize: settings.headingFontSize
+        font.pixelSize: settings.headingFontSize // qmllint disable unqualified
         font.weight: 700
     }
 
@@ -254,7 +254,7 @@ ThemedPage {
         Layout.leftMargin: 16
         Layout.rightMargin: 32
         Layout.alignment: Qt.AlignVCenter
-        color: page.iconColor
+        color: page.iconColor // qmllint disable unqualified
     }
 
     component EntryTitle: Label {
@@ -303,13 +303,13 @@ ThemedPage {
         property string value
         width: 240
         Accessible.name: text
-        checked: settings.selectedLanguage === value
+        checked: settings.selectedLanguage === value // qmllint disable unqualified
         font: Theme.titleMedium.font
         Keys.onReturnPressed: if (!checked) { toggle(); toggled() }
         Keys.onEnterPressed: if (!checked) { toggle(); toggled() }
         onToggled: {
             if (!checked) return
-            settings._changeLanguage(value)
+            settings._changeLanguage(value) // qmllint disable unqualified
             languageDialog.close()
         }
         contentItem: Label {

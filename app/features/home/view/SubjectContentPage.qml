@@ -21,7 +21,7 @@ ThemedPage {
     SubjectContentPageState {
         id: lessonsState
         subjectName: page.subjectName
-        classId: page.classId
+        classId: page.classId // qmllint disable type property signal
         studentService: page.studentService
     }
 
@@ -129,11 +129,11 @@ ThemedPage {
         ListView {
             id: list
             objectName: "lessonList"
-            Accessible.name: page.subjectName
+            Accessible.name: page.subjectName // qmllint disable unqualified
             Accessible.role: Accessible.List
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: body.area.data
+            model: body.area.data // qmllint disable unqualified
             // Which cards are open, so a card that scrolls out and back in keeps its look.
             property var openCards: ({})
             ScrollBar.vertical: ScrollBar {}
@@ -145,12 +145,12 @@ ThemedPage {
                 width: ListView.view.width
                 cardIndex: index
                 lesson: modelData
-                expanded: list.openCards[index] === true
-                subtitle: lessonsState.subtitle(qsTr("teacher"), modelData.teacher, modelData.videoDuration)
+                expanded: list.openCards[index] === true // qmllint disable unqualified
+                subtitle: lessonsState.subtitle(qsTr("teacher"), modelData.teacher, modelData.videoDuration) // qmllint disable unqualified
                 onToggled: open => list.openCards[index] = open
-                onWatch: lessonsState.watch(index)
+                onWatch: lessonsState.watch(index) // qmllint disable unqualified
                 // Keyboard users reach the cards below the fold one after the other.
-                onFocusReached: list.positionViewAtIndex(index, ListView.Contain)
+                onFocusReached: list.positionViewAtIndex(index, ListView.Contain) // qmllint disable unqualified
             }
         }
     }

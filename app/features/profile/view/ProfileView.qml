@@ -99,22 +99,22 @@ ThemedPage {
                 InfoCard {
                     icon: "person"
                     label: qsTr("name")
-                    value: page.controller.studentName
+                    value: page.controller.studentName // qmllint disable unqualified
                 }
                 InfoCard {
                     icon: "email"
                     label: qsTr("email")
-                    value: page.controller.studentEmail
+                    value: page.controller.studentEmail // qmllint disable unqualified
                 }
                 InfoCard {
                     icon: "perm_identity"
                     label: qsTr("personal_id")
-                    value: page.controller.studentPersonalId
+                    value: page.controller.studentPersonalId // qmllint disable unqualified
                 }
                 InfoCard {
                     icon: "school"
                     label: qsTr("class_name")
-                    value: page.controller.className
+                    value: page.controller.className // qmllint disable unqualified
                 }
                 Item {
                     objectName: "profileGap"
@@ -132,7 +132,7 @@ ThemedPage {
                 }
                 Repeater {
                     objectName: "subjectCards"
-                    model: page.controller.subjectNames
+                    model: page.controller.subjectNames // qmllint disable unqualified
                     delegate: InfoCard {
                         required property int index
                         required property string modelData

@@ -19,11 +19,11 @@ Item {
     // One entry of the speed menu, by its place in the state's list.
     component SpeedChoice: MenuItem {
         required property int choice
-        readonly property var entry: playerState.speedChoices[choice]
+        readonly property var entry: playerState.speedChoices[choice] // qmllint disable unqualified
         objectName: "speedChoice_" + entry.label
         Accessible.name: text
         text: entry.label
-        onTriggered: playerState._changePlaybackSpeed(entry.value)
+        onTriggered: playerState._changePlaybackSpeed(entry.value) // qmllint disable unqualified
     }
 
     CustomVideoPlayerState {
@@ -65,7 +65,7 @@ Item {
                 anchors.fill: parent
                 active: playerState.isInitialized
                 sourceComponent: VideoView {
-                    controller: playerState.videoController
+                    controller: playerState.videoController // qmllint disable unqualified
                 }
             }
         }

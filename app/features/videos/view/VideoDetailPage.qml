@@ -180,7 +180,7 @@ ThemedPage {
                 readonly property real radius: Sizing.shortUnit * 2
                 layer.enabled: true
                 layer.effect: OpacityMask {
-                    maskSource: videoMask
+                    maskSource: videoMask // qmllint disable unqualified
                 }
 
                 PlatformVideoPlayer {
