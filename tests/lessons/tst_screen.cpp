@@ -98,7 +98,10 @@ private Q_SLOTS:
 
   void homeOpensTheLessonsWithAClientOfItsOwn() {
     STEP(showHome(QSize(1000, 700)));
-    QObject* home = screen().findVisible("HomePage")->property("state").value<QObject*>();
+    QObject* home = nullptr;
+    for (QObject* child : screen().findVisible("HomePage")->findChildren<QObject*>())
+      if (child->inherits("HomePageState")) home = child;
+    QVERIFY(home);
     QVERIFY(QMetaObject::invokeMethod(home, "openSubject", Q_ARG(int, 1)));
     QTRY_VERIFY(screen().findVisible("SubjectContentPage"));
     QQuickItem* page = screen().findVisible("SubjectContentPage");

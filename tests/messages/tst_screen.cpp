@@ -144,9 +144,9 @@ private Q_SLOTS:
     m_screen = std::make_unique<Screen>(m_home->path());
     QVERIFY(m_screen->start(QSize(1000, 700)));
     screen().openHome(Student(7, "Lina Haddad", "lina@example.org", "", "20240001", 3, ""));
-    QTRY_VERIFY(screen().findVisible("bellArea"));
+    QTRY_VERIFY(screen().findVisible("notificationBell"));
     settle();
-    QVERIFY(screen().click("bellArea"));
+    QVERIFY(screen().click("notificationBell"));
     QTRY_VERIFY(screen().findVisible("MessagesPage"));
     // The first look is the loading animation, 40 % of the shorter side by 40 % of the longer.
     QQuickItem* loading = screen().find("messagesLoading");

@@ -318,7 +318,7 @@ private Q_SLOTS:
     QTRY_COMPARE(kit::Theme::instance().scaffoldBackground(), QColor(0xFF003747));
     QVERIFY(checked("darkModeSwitch"));
     // The home screen below, and the shell, are in the dark theme as well.
-    QCOMPARE(fake::findItem(screen().find("HomePage"), "pageBackground")->property("color").value<QColor>(),
+    QCOMPARE(screen().find("HomePage")->property("background").value<QQuickItem*>()->property("color").value<QColor>(),
              QColor(0xFF003747));
     QCOMPARE(screen().run.storeOnDisk().value("isDarkMode"), QJsonValue(true));
     // Kept by the theme's store, not by this screen's keys.
