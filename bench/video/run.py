@@ -3,7 +3,7 @@
 
     bench/video/run.py [BUILD_DIR] [RUNS]
 
-Starts the local school back-end (HTTPS) and a private X server (software OpenGL), then for the
+Starts the local school back-end (HTTPS) in a private X server (software OpenGL), then for the
 speeds 1.0 and 2.0 plays the back-end's seeded lesson video RUNS times with bench_video (the
 client's player as the lesson page places it) and with `mpv --no-config --vo=gpu` (Debian package
 mpv; on a software renderer mpv's gpu output needs --gpu-sw). Reports the time to the first picture
@@ -18,6 +18,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.parse
 import urllib.request
@@ -36,6 +37,8 @@ def start_backend(data_dir):
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     base = proc.stdout.readline().split()[1]
     ca = proc.stdout.readline().split()[1]
+    # Its request log is read and dropped, so that it never waits on a full pipe.
+    threading.Thread(target=lambda: [None for _ in proc.stdout], daemon=True).start()
     return proc, base, ca
 
 
@@ -44,16 +47,6 @@ def lesson_video(base, ca):
     with urllib.request.urlopen(base + "/get_lessons_for_subject_and_class.php", body,
                                 context=ssl.create_default_context(cafile=ca)) as answer:
         return json.load(answer)[0]["video_url"]
-
-
-def start_display():
-    read, write = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = os.read(read, 64).decode().strip()
-    os.close(read)
-    return proc, ":" + number
 
 
 def client_runs(env, url, speed):
@@ -99,9 +92,13 @@ def median(runs, key):
 def main():
     if not shutil.which("mpv"):
         sys.exit("the mpv program is missing (apt-get install mpv)")
+    if not os.environ.get("BENCH_VIDEO_DISPLAY"):
+        # Everything runs on one private X server of its own.
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -dpi 96", "env",
+                               "BENCH_VIDEO_DISPLAY=1", sys.executable] + sys.argv)
+    name = os.environ["DISPLAY"]
     with tempfile.TemporaryDirectory() as data:
         backend, base, ca = start_backend(data)
-        display, name = start_display()
         try:
             url = lesson_video(base, ca)
             env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", BRENVALE_CA_FILE=ca)
@@ -116,9 +113,7 @@ def main():
                 print(f"{speed:>5} {'ratio':>8} {median(ours, 'first_frame_ms') / median(theirs, 'first_frame_ms'):>17.2f}"
                       f" {median(ours, 'cpu_percent') / max(0.1, median(theirs, 'cpu_percent')):>14.2f}")
         finally:
-            display.terminate()
             backend.terminate()
-            display.wait()
             backend.wait()
 
 

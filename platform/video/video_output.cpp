@@ -20,8 +20,6 @@ namespace {
 class OutputNode : public QObject, public QSGSimpleTextureNode {
 public:
   explicit OutputNode(QQuickWindow* window) : m_window(window) {
-    // The framebuffer's rows run from the bottom; the scene's from the top.
-    setTextureCoordinatesTransform(QSGSimpleTextureNode::MirrorVertically);
     connect(window, &QQuickWindow::beforeRendering, this, &OutputNode::draw, Qt::DirectConnection);
   }
   ~OutputNode() override = default;
