@@ -5,6 +5,7 @@
 // Prints one JSON object per run.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -18,19 +19,19 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
-#include "core/prefs.h"
-#include "core/utils/theme_service.h"
-#include "core/local/local_controller.h"
+#include "core/theme/light_theme.h"
 #include "fake_host.h"
 #include "features/videos/view/desktop_video_player.h"
 #include "kit/binding.h"
 #include "kit/log.h"
-#include "kit/registry.h"
+#include "kit/theme.h"
 #include "kit/translations.h"
 #include "video/player.h"
+#include "video/render_context.h"
 #include "video/video_library.h"
 
 Q_IMPORT_QML_PLUGIN(Brenvale_KitPlugin)
@@ -44,14 +45,18 @@ double cpuSeconds() {
   return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
 }
 
+// Runs the event loop (sleeping between events, so the wait itself costs no CPU) until done().
 bool waitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  poll.start(10);
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  return done();
 }
 
 QQuickItem* findItem(QQuickItem* item, const QString& name) { return fake::findItem(item, name); }
@@ -83,23 +88,28 @@ int main(int argc, char** argv) {
   kit::Binding::ensureInitialized(&binding);
   binding.qmlEngine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
   platform::VideoLibrary::ensureInitialized();
-  kit::Registry::instance().put(new ThemeController);
+  kit::Theme::instance().apply(lightTheme(), false);
   kit::Translations::instance().setLanguage("en");
   QQuickWindow* window = binding.window();
   window->resize(700, 520);
   waitFor([window] { return window->isExposed(); }, 5000);
 
-  // The first picture: a pixel of the video area that is not black, read back after a frame.
+  // The first picture: a pixel of the video area in one of the test picture's strong colours
+  // (neither the black of the empty area nor the page's white), read back after a frame.
   std::atomic<bool> watching{false};
   std::atomic<bool> seen{false};
   std::atomic<int> probeX{0}, probeY{0};
+  std::atomic<int> frames{0};
   QObject::connect(window, &QQuickWindow::afterRendering, window, [&] {
+    ++frames;
     if (!watching || seen) return;
     QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
     for (int dx : {-60, -20, 20, 60}) {
       unsigned char rgba[4] = {0, 0, 0, 0};
       gl->glReadPixels(probeX + dx, probeY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-      if (rgba[0] > 40 || rgba[1] > 40 || rgba[2] > 40) seen = true;
+      const int high = std::max({rgba[0], rgba[1], rgba[2]});
+      const int low = std::min({rgba[0], rgba[1], rgba[2]});
+      if (high - low > 100) seen = true;
     }
   }, Qt::DirectConnection);
 
@@ -124,7 +134,7 @@ int main(int argc, char** argv) {
     const qint64 openMs = sincePlaced.elapsed();
     waitFor([page] { return findItem(page, "videoOutput") != nullptr; }, 5000);
     QQuickItem* output = findItem(page, "videoOutput");
-    const QPointF centre = output->mapToScene(QPointF(output->width() / 2, output->height() * 0.3));
+    const QPointF centre = output->mapToScene(QPointF(output->width() / 2, output->height() / 2));
     const qreal dpr = window->devicePixelRatio();
     probeX = int(centre.x() * dpr);
     probeY = int(window->height() * dpr - centre.y() * dpr);
@@ -136,16 +146,23 @@ int main(int argc, char** argv) {
 
     // CPU while it plays on to its end.
     platform::video::Player* player = state->player();
+    waitFor([player] { return player->playing(); }, 20000);
+    int updates = 0;
+    if (auto context = state->videoController()->renderContext())
+      QObject::connect(context->notifier(), &platform::video::FrameNotifier::frameReady, page, [&updates] { ++updates; });
     const double cpuStart = cpuSeconds();
+    const int framesStart = frames;
     QElapsedTimer playing;
     playing.start();
     waitFor([player] { return !player->playing(); }, 60000);
     const double wall = playing.elapsed() / 1000.0;
     const double cpu = cpuSeconds() - cpuStart;
+    const int drawn = frames - framesStart;
+
     std::printf("{\"run\": %d, \"speed\": %.1f, \"opened\": %s, \"pictured\": %s, \"open_ms\": %lld, "
-                "\"first_frame_ms\": %lld, \"play_s\": %.3f, \"cpu_s\": %.3f, \"cpu_percent\": %.1f}\n",
+                "\"first_frame_ms\": %lld, \"play_s\": %.3f, \"cpu_s\": %.3f, \"cpu_percent\": %.1f, \"window_frames_per_s\": %.1f, \"pictures_per_s\": %.1f}\n",
                 run, speed, opened ? "true" : "false", pictured ? "true" : "false", openMs, frameMs, wall, cpu,
-                wall > 0 ? 100.0 * cpu / wall : 0.0);
+                wall > 0 ? 100.0 * cpu / wall : 0.0, wall > 0 ? drawn / wall : 0.0, wall > 0 ? updates / wall : 0.0);
     std::fflush(stdout);
     delete page;
     waitFor([] { return false; }, 300);  // the released player goes

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -127,7 +128,7 @@ void Player::propertyChanged(const mpv_event_property& property) {
   namespace p = mpv::property;
   if (name == p::kPause) set(m_paused, flag(), &Player::pausedChanged, this);
   else if (name == p::kSpeed) set(m_rate, real(m_rate), &Player::rateChanged, this);
-  else if (name == p::kTimePos) set(m_position, real(0), &Player::positionChanged, this);
+  else if (name == p::kTimePos) setPosition(real(0));
   else if (name == p::kDuration) set(m_duration, real(0), &Player::durationChanged, this);
   else if (name == p::kVolume) set(m_volume, real(m_volume), &Player::volumeChanged, this);
   else if (name == p::kMute) set(m_muted, flag(), &Player::mutedChanged, this);
@@ -136,6 +137,17 @@ void Player::propertyChanged(const mpv_event_property& property) {
   else if (name == p::kIdleActive) m_idle = flag();
   else if (name == p::kEofReached) m_eof = flag();
   updatePlaying(before);
+}
+
+void Player::setPosition(double position) {
+  // The core reports every picture's time; the controls follow in quarter seconds (and at once
+  // on a jump), so that the window does not draw a second frame per picture for them.
+  const bool jumped = std::abs(position - m_position) > 0.3 || position == 0;
+  const bool stepped = std::floor(position * 4) != std::floor(m_shownPosition * 4);
+  m_position = position;
+  if (!jumped && !stepped) return;
+  m_shownPosition = position;
+  Q_EMIT positionChanged();
 }
 
 void Player::updatePlaying(bool before) {

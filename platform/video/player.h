@@ -60,7 +60,8 @@ public:
   [[nodiscard]] bool paused() const { return m_paused; }
   [[nodiscard]] bool playing() const { return m_loaded && !m_paused && !m_idle && !m_eof; }
   [[nodiscard]] double rate() const { return m_rate; }
-  [[nodiscard]] double position() const { return m_position; }
+  // In steps of a quarter second (the core's own value changes with every picture).
+  [[nodiscard]] double position() const { return m_shownPosition; }
   [[nodiscard]] double duration() const { return m_duration; }
   [[nodiscard]] double volume() const { return m_volume; }
   [[nodiscard]] bool muted() const { return m_muted; }
@@ -109,6 +110,7 @@ private:
   static QCoro::Task<> releaseLater(Player* player);
   void shutDown();
   void updatePlaying(bool before);
+  void setPosition(double position);
 
   // The video controller's part: its attachment is under way until attachFinished().
   void attachStarted(VideoController* controller);
@@ -132,6 +134,7 @@ private:
   bool m_eof = false;
   double m_rate = 1.0;
   double m_position = 0;
+  double m_shownPosition = 0;
   double m_duration = 0;
   double m_volume = 100;
   bool m_muted = false;

@@ -86,6 +86,7 @@ void RenderHub::beforeRendering() {
   if (work.empty()) return;
   QQuickWindow* window = m_window;
   if (window) window->beginExternalCommands();
+  QQuickOpenGLUtils::resetOpenGLState();
   for (Work& item : work) {
     if (item.create) {
       const bool ok = item.context->create();

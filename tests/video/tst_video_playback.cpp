@@ -34,6 +34,17 @@ int coloursIn(QQuickWindow* window, QQuickItem* item) {
   return int(colours.size());
 }
 
+// The distinct colours along one row of the item's area, at a fraction of its height.
+int coloursInRow(QQuickWindow* window, QQuickItem* item, qreal fraction) {
+  const QImage image = window->grabWindow();
+  const qreal dpr = image.devicePixelRatio();
+  const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  const int y = int((area.top() + area.height() * fraction) * dpr);
+  QSet<QRgb> colours;
+  for (int x = int(area.left() * dpr); x < int(area.right() * dpr); x += 2) colours.insert(image.pixel(x, y) & 0xFFF0F0F0);
+  return int(colours.size());
+}
+
 }  // namespace
 
 class VideoPlaybackTest : public QObject {
@@ -90,6 +101,9 @@ private Q_SLOTS:
     // Pictures: the area is more than one colour (it is uniformly black before the first).
     QTRY_VERIFY_WITH_TIMEOUT(coloursIn(host().window(), output) > 3, 5000);
     qInfo("first picture %lld ms after the open", sinceOpen.elapsed());
+    // Upright: the test picture's rainbow band (many colours in a row) lies low, its plain
+    // colour bars high.
+    QTRY_VERIFY(coloursInRow(host().window(), output, 0.85) > 2 * coloursInRow(host().window(), output, 0.15));
     platform::video::Player* player = host().player();
     QTRY_VERIFY(player->position() > 0.3);
     QVERIFY(player->playing());

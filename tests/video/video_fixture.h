@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -85,8 +86,13 @@ public:
   }
   ~PlayerHost() {
     removePlayer();
-    // Let released players finish going (their last steps run in the event loop).
-    (void)QTest::qWaitFor([this] { return host.pending() == 0; }, 2000);
+    // Released players finish going first (their open and release end in the event loop), so
+    // that nothing of this test reaches the next one.
+    (void)QTest::qWaitFor([this] {
+      for (const auto& player : released)
+        if (player) return false;
+      return host.pending() == 0;
+    }, 10000);
     kit::Registry::instance().resetForTesting();
     kit::Navigator::instance().resetForTesting();
     platform::PreferencesStore::resetForTesting();
@@ -127,6 +133,7 @@ Item {
     return page;
   }
   void removePlayer() {
+    if (platform::video::Player* p = player()) released << p;
     delete page;
     page = nullptr;
   }
@@ -190,6 +197,7 @@ Item {
   fake::Host host;
   std::unique_ptr<fake::Binding> binding;
   QQuickItem* page = nullptr;
+  QList<QPointer<platform::video::Player>> released;
   QStringList lines;
   QList<qint64> created;
   QList<qint64> disposed;

@@ -42,21 +42,26 @@ Item {
             width: column.width
             height: playerState.isInitialized ? width * 9 / 16 : loadingBox.height
 
-            Item {
+            // Made only while loading: a hidden animation would still drive the window's frames.
+            Loader {
                 id: loadingBox
                 objectName: "videoLoadingBox"
-                visible: !playerState.isInitialized
+                active: !playerState.isInitialized
+                visible: active
                 width: parent.width
-                height: loadingAnimation.implicitHeight
+                height: item ? item.implicitHeight : 0
+                sourceComponent: Item {
+                    implicitHeight: loadingAnimation.implicitHeight
 
-                LoopingAnimation {
-                    id: loadingAnimation
-                    objectName: "videoLoadingAnimation"
-                    Accessible.name: "videoLoadingAnimation"
-                    anchors.centerIn: parent
-                    width: implicitWidth
-                    height: implicitHeight
-                    source: playerState.loadingAnimation
+                    LoopingAnimation {
+                        id: loadingAnimation
+                        objectName: "videoLoadingAnimation"
+                        Accessible.name: "videoLoadingAnimation"
+                        anchors.centerIn: parent
+                        width: implicitWidth
+                        height: implicitHeight
+                        source: playerState.loadingAnimation
+                    }
                 }
             }
 
