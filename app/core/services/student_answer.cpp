@@ -114,8 +114,9 @@ void requireKind(bool ok, const char* where, const char* expected, const Json& f
   if (!ok) throw kindMismatch(QString::fromLatin1(where), expected, &found);
 }
 
-// A member's value as an exception's message: texts as they are, other values as compact JSON;
-// missing or null gives no message.
+// A member's value as an exception's message: texts as they are, other values as compact JSON
+// (printed recursively, which the reader's depth bound keeps shallow); missing or null gives no
+// message.
 std::optional<QString> messageOf(const Json* value) {
   if (!value || value->is_null()) return std::nullopt;
   if (value->is_string()) return toQString(value->get_ref<const std::string&>());
