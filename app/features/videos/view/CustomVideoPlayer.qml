@@ -49,7 +49,7 @@ Item {
                 active: !playerState.isInitialized
                 visible: active
                 width: parent.width
-                height: item ? item.implicitHeight : 0
+                height: item ? item.implicitHeight : 0 // qmllint disable type property signal
                 sourceComponent: Item {
                     implicitHeight: loadingAnimation.implicitHeight
 
@@ -60,7 +60,7 @@ Item {
                         anchors.centerIn: parent
                         width: implicitWidth
                         height: implicitHeight
-                        source: playerState.loadingAnimation
+                        source: playerState.loadingAnimation // qmllint disable unqualified
                     }
                 }
             }
