@@ -397,11 +397,16 @@ private Q_SLOTS:
         QVERIFY2(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn), c.player);
         // What is painted lies within the drawing and fills a good part of it.
         // The area's corner shows what lies behind the drawing (the bar under the drawer's scrim).
-        const QImage shot = screen().window()->grabWindow();
-        const QColor behind = shot.pixelColor(int(area.left() * shot.devicePixelRatio()) + 1,
-                                              int(area.top() * shot.devicePixelRatio()) + 1);
-        const QRectF painted = screen().paintedBox(c.area, behind);
-        QVERIFY2(!painted.isEmpty(), c.player);
+        // The player renders its frames on a worker: on a loaded machine the first may come late.
+        QRectF painted;
+        const auto paintedNow = [&] {
+          const QImage shot = screen().window()->grabWindow();
+          const QColor behind = shot.pixelColor(int(area.left() * shot.devicePixelRatio()) + 1,
+                                                int(area.top() * shot.devicePixelRatio()) + 1);
+          painted = screen().paintedBox(c.area, behind);
+          return !painted.isEmpty();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(paintedNow(), c.player, 10000);
         QVERIFY2(drawn.adjusted(-1, -1, 1, 1).contains(painted), c.player);
         QVERIFY2(painted.width() >= 0.4 * c.side && painted.height() >= 0.4 * c.side, c.player);
       }
