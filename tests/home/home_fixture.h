@@ -2,6 +2,7 @@
 // subjects; the two stores in a temporary folder; the route table; the console lines.
 #pragma once
 
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -103,11 +104,13 @@ protected:
     });
     connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
     connect(upstream, &QTcpSocket::disconnected, client, [client] { client->disconnectFromHost(); });
-    connect(client, &QTcpSocket::disconnected, upstream, [this, upstream] {
+    // The handlers that reach the proxy are bound to it, not to a socket: the sockets are its
+    // children and still signal while ~QObject deletes them, when the proxy is no longer one.
+    connect(client, &QTcpSocket::disconnected, this, [this, upstream = QPointer<QTcpSocket>(upstream)] {
       ++m_closedByClient;
-      upstream->disconnectFromHost();
+      if (upstream) upstream->disconnectFromHost();
     });
-    connect(client, &QTcpSocket::readyRead, client, [this, client, upstream, buffer, connected, decided, forward] {
+    connect(client, &QTcpSocket::readyRead, this, [this, client, upstream, buffer, connected, decided, forward] {
       const QByteArray data = client->readAll();
       if (*connected) {
         upstream->write(data);
