@@ -106,6 +106,15 @@ struct Counter {
   static void run(void* self) { ++static_cast<Counter*>(self)->runs; }
 };
 
+// Waits until everything posted to the event loop so far has run: a draw that ForceRedraw
+// queued for a hidden view (drawn there and then) or a reply queued before it.
+bool postedSoFarHasRun() {
+  bool ran = false;
+  QObject sentinel;
+  QMetaObject::invokeMethod(&sentinel, [&ran] { ran = true; }, Qt::QueuedConnection);
+  return QTest::qWaitFor([&ran] { return ran; }, 5000);
+}
+
 QQuickWindow* windowOf(const Made&) {
   // The newest QQuickWindow is the view just made.
   QQuickWindow* found = nullptr;
@@ -308,7 +317,13 @@ private slots:
     EngineMessengerSendResponse(made.messenger(), recorder.held[0],
                                 reinterpret_cast<const uint8_t*>(two.data()), two.size());
     QTRY_COMPARE(replies.got.size(), size_t(1));
-    QTest::qWait(20);
+    // The sentinel: a later call's reply, which comes after any reply queued before it.
+    Recorder quick;
+    quick.answer = "sentinel";
+    EngineMessengerSetHandler(made.messenger(), "quick", &Recorder::handle, &quick);
+    Replies sentinel;
+    send(made.messenger(), "quick", "y", &sentinel);
+    QTRY_COMPARE(sentinel.got.size(), size_t(1));
     QCOMPARE(replies.got, std::vector<std::string>{"one"});
   }
 
@@ -429,7 +444,7 @@ private slots:
     QVERIFY(!window->isVisible());
     Counter counter;
     EngineSetNextFrameCallback(made.engine(), &Counter::run, &counter);
-    QTest::qWait(50);
+    QVERIFY(postedSoFarHasRun());
     QCOMPARE(counter.runs, 0);  // a hidden view draws nothing by itself
     EngineViewControllerForceRedraw(made.controller);
     QCOMPARE(counter.runs, 0);  // not inside the call
@@ -438,7 +453,7 @@ private slots:
 
     // One-shot: a later frame does not run it again.
     EngineViewControllerForceRedraw(made.controller);
-    QTest::qWait(50);
+    QVERIFY(postedSoFarHasRun());
     QCOMPARE(counter.runs, 1);
   }
 
@@ -449,7 +464,7 @@ private slots:
     EngineViewControllerForceRedraw(made.controller);
     QTRY_COMPARE(earlier.runs, 1);
     EngineViewControllerForceRedraw(made.controller);  // a frame with no callback set
-    QTest::qWait(50);
+    QVERIFY(postedSoFarHasRun());
 
     Counter later;
     EngineSetNextFrameCallback(made.engine(), &Counter::run, &later);
@@ -469,7 +484,7 @@ private slots:
     EngineSetNextFrameCallback(made.engine(), &Counter::run, &cleared);
     EngineSetNextFrameCallback(made.engine(), nullptr, nullptr);
     EngineViewControllerForceRedraw(made.controller);
-    QTest::qWait(50);
+    QVERIFY(postedSoFarHasRun());
     QCOMPARE(cleared.runs, 0);
   }
 
@@ -494,7 +509,7 @@ private slots:
       EngineSetNextFrameCallback(made.engine(), &Counter::run, &counter);
       EngineViewControllerForceRedraw(made.controller);
     }
-    QTest::qWait(50);
+    QVERIFY(postedSoFarHasRun());
     QCOMPARE(counter.runs, 0);
   }
 

@@ -16,6 +16,7 @@
 #include "core/prefs.h"
 #include "core/utils/theme_service.h"
 #include "fake_server.h"
+#include "sentinel_request.h"
 #include "kit/navigator.h"
 #include "kit/registry.h"
 #include "kit/translations.h"
@@ -28,6 +29,7 @@ namespace home_test {
 using test_support::FakeServer;
 using test_support::RecordedRequest;
 using test_support::ScriptedAnswer;
+using test_support::sentinelRequestArrived;
 
 inline const QByteArray kStudent =
     R"({"student_id":7,"name":"Lina Haddad","email":"lina@example.org","password":"","personal_id":"20240001","class_id":3})";

@@ -168,7 +168,8 @@ private Q_SLOTS:
     // Both requests were made and finished; no content, so no subjects were asked for.
     QCOMPARE(requestCount(kStudentPath), 1);
     QCOMPARE(requestCount(kClassesPath), 1);
-    QTest::qWait(50);
+    QCOMPARE(state->subjects()->status(), kit::RequestArea::Idle);
+    QVERIFY(sentinelRequestArrived(m_server));
     QCOMPARE(requestCount(kSubjectsPath), 0);
   }
 
@@ -272,10 +273,16 @@ private Q_SLOTS:
 
   void firstShowRunsOnce() {
     auto state = shown();
+    const auto firstLoad = state->dataFuture();
+    const int builds = state->buildCount();
     state->firstShow(studentFromRoute());
     QCOMPARE(state->studentName(), "Unknown");
+    QVERIFY(state->dataFuture() == firstLoad);
+    QCOMPARE(state->buildCount(), builds);
     QTRY_COMPARE(requestCount(kCountPath), 1);
-    QTest::qWait(50);
+    QTRY_COMPARE(requestCount(kStudentPath), 1);
+    QVERIFY(sentinelRequestArrived(m_server));
+    QCOMPARE(requestCount(kCountPath), 1);
     QCOMPARE(requestCount(kStudentPath), 1);
   }
 };

@@ -23,6 +23,16 @@ Q_SIGNALS:
 
 QVariant asVariant(const int& v) { return v; }
 
+// The sentinel: an answer that ends now reaches its own area only after every answer that ended
+// before it has been delivered (or dropped) the same way.
+bool earlierAnswersDelivered() {
+  kit::RequestArea area;
+  Pending pending;
+  area.follow<int>(pending.task(), asVariant);
+  Q_EMIT pending.end(0, false);
+  return QTest::qWaitFor([&area] { return area.finished(); }, 5000);
+}
+
 }  // namespace
 
 class RequestAreaTest : public QObject {
@@ -58,7 +68,7 @@ private Q_SLOTS:
     Q_EMIT newer.end(2, false);
     QTRY_VERIFY(area.finished());
     Q_EMIT older.end(1, true);
-    QTest::qWait(20);
+    QVERIFY(earlierAnswersDelivered());
     QVERIFY(area.finished());
     QCOMPARE(area.data(), QVariant(2));
   }
@@ -84,7 +94,7 @@ private Q_SLOTS:
     area->follow<int>(pending.task(), asVariant, [&](const int&) { called = true; });
     delete area;
     Q_EMIT pending.end(1, false);
-    QTest::qWait(20);
+    QVERIFY(earlierAnswersDelivered());
     QVERIFY(!called);
   }
 

@@ -11,6 +11,7 @@
 #include "kit/registry.h"
 #include "kit/snack_bars.h"
 #include "screen_fixture.h"
+#include "sentinel_request.h"
 #include "signin_fixture.h"
 
 using namespace signin_test;
@@ -244,8 +245,9 @@ private Q_SLOTS:
     typeInto("passwordField", "pw");
     m_app->key(Qt::Key_Return);
     m_app->key(Qt::Key_Enter);
-    QTest::qWait(100);
-    QVERIFY(m_server.requests().isEmpty());
+    QVERIFY(!controller()->isLoading());
+    QVERIFY(test_support::sentinelRequestArrived(m_server));
+    QCOMPARE(m_server.requests().size(), 1);  // the sentinel alone
     QVERIFY(!shown("personalIdField_error"));
     QVERIFY(shown("loginButton"));
   }

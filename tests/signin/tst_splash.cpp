@@ -1,5 +1,6 @@
 // The start screen on its real page: the wait, the decision by the stored id, the reload of the
 // student, the failure line and the animation chosen by the theme.
+#include <QCoroTimer>
 #include <QElapsedTimer>
 
 #include "core/local/local_controller.h"
@@ -8,10 +9,23 @@
 #include "kit/theme.h"
 #include "screen_fixture.h"
 #include "signin_fixture.h"
+#include "stores/preferences_store.h"
 
 using namespace signin_test;
 using test_support::FakeServer;
 using test_support::ScriptedAnswer;
+
+namespace {
+// The sentinel for the login screen's check of a stored record, started once its page is
+// there: the same turn of the event loop and the same store read, so it ends after the check.
+QCoro::Task<> afterTheLoginScreensCheck() {
+  QTimer turn;
+  turn.setSingleShot(true);
+  turn.start(0);
+  co_await turn;
+  co_await platform::PreferencesStore::getInstance();
+}
+}  // namespace
 
 class SplashTest : public QObject {
   Q_OBJECT
@@ -123,7 +137,7 @@ private Q_SLOTS:
     QVERIFY(!app.run.lines.join('\n').contains("Lina"));
     QCOMPARE(m_beforeReplace.size(), requests);
     // No stored record: the login screen's own check leaves it in place.
-    QTest::qWait(50);
+    test_support::runTask(afterTheLoginScreensCheck());
     QCOMPARE(app.stack(), QStringList{"/loginView"});
   }
 
