@@ -14,7 +14,6 @@ QColor SnackBars::defaultTextColor() { return QColor(0, 0, 0); }
 
 SnackBars::SnackBars() {
   m_timer.setSingleShot(true);
-  m_timer.setInterval(kDurationMs);
   connect(&m_timer, &QTimer::timeout, this, &SnackBars::next);
 }
 
@@ -41,13 +40,14 @@ void SnackBars::next() {
   } else {
     m_current = m_queue.takeFirst();
     m_showing = true;
-    m_timer.start();
+    m_timer.start(m_durationMs);
   }
   Q_EMIT currentChanged();
 }
 
 void SnackBars::resetForTesting() {
   m_timer.stop();
+  m_durationMs = kDefaultDurationMs;
   m_queue.clear();
   m_current = {};
   m_showing = false;

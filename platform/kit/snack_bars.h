@@ -23,7 +23,7 @@ class SnackBars : public QObject {
   Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY currentChanged)
   Q_PROPERTY(QColor textColor READ textColor NOTIFY currentChanged)
 public:
-  static constexpr int kDurationMs = 3000;
+  static constexpr int kDefaultDurationMs = 3000;
   static QColor defaultBackground();  // grey at 20 % opacity
   static QColor defaultTextColor();   // the theme gives no icon colour: black
 
@@ -41,6 +41,12 @@ public:
   [[nodiscard]] QColor textColor() const { return m_current.text; }
   [[nodiscard]] int pending() const { return int(m_queue.size()); }
 
+  // How long each bar shows, from the next bar on; tests shorten it rather than wait out the
+  // real time.
+  [[nodiscard]] int durationMs() const { return m_durationMs; }
+  void setDurationMs(int ms) { m_durationMs = ms; }
+
+  // Empties the queue and restores the default duration.
   void resetForTesting();
 
 Q_SIGNALS:
@@ -57,6 +63,7 @@ private:
   QList<Bar> m_queue;
   Bar m_current;
   bool m_showing = false;
+  int m_durationMs = kDefaultDurationMs;
   QTimer m_timer;
 };
 

@@ -114,10 +114,10 @@ private Q_SLOTS:
     QTest::addColumn<QColor>("light");
     QTest::addColumn<QColor>("dark");
     auto row = [](const char* role, QRgb l, QRgb d) { QTest::newRow(role) << role << QColor::fromRgba(l) << QColor::fromRgba(d); };
-    row("scaffoldBackground", 0xFFFFFFFF, 0xFF003747);
+    // The roles that no plain control here draws; the page, app bar, button, input and switch
+    // colours are checked on screen below.
     row("primary", 0xFF004FF9, 0xFF003747);
     row("onPrimary", 0xFFFFFFFF, 0xFFFFFFFF);
-    row("secondary", 0xFF3D5EC3, 0xFF2D6A78);
     row("onSecondary", 0xFF000000, 0xFFFFFFFF);
     row("error", 0xFFB00020, 0xFFB00020);
     row("onError", 0xFFFFFFFF, 0xFFFFFFFF);
@@ -125,12 +125,6 @@ private Q_SLOTS:
     row("onSurface", 0xFF003747, 0xFFFFFFFF);
     row("background", 0xFFFFFFFF, 0xFF00202E);
     row("onBackground", 0xFF003747, 0xFFFFFFFF);
-    row("appBarBackground", 0xFFFFFFFF, 0xFF1E1E1E);
-    row("appBarTitleColor", 0xFF000000, 0xFFFFFFFF);
-    row("buttonBackground", 0xFF4E6CEF, 0xFF4E6CEF);
-    row("inputBorderColor", 0xFF4E6CEF, 0xFF4E6CEF);
-    // Left to the toolkit: Material's hint text, black or white at 60 %.
-    row("inputLabelColor", 0x99000000, 0x99FFFFFF);
   }
   void values() {
     QFETCH(QString, role);

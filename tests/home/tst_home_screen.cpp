@@ -55,20 +55,23 @@ private Q_SLOTS:
 
   void gridFollowsTheDesktopRule_data() {
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
     QTest::addColumn<int>("columns");
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<qreal>("pictureShort");  // percent of the shorter side
     QTest::addColumn<qreal>("pictureLong");   // percent of the longer side
-    QTest::newRow("768: not a desktop") << 768 << 2 << 1.0 << 20.0 << 15.0;
-    QTest::newRow("769: desktop") << 769 << 4 << 1.5 << 15.0 << 10.0;
+    QTest::newRow("768: not a desktop") << 768 << 600 << 2 << 1.0 << 20.0 << 15.0;
+    QTest::newRow("769: desktop") << 769 << 600 << 4 << 1.5 << 15.0 << 10.0;
+    // The width decides, not the longer side; the shorter side is now the width.
+    QTest::newRow("portrait 500 x 900: not a desktop") << 500 << 900 << 2 << 1.0 << 20.0 << 15.0;
   }
   void gridFollowsTheDesktopRule() {
     QFETCH(int, width);
+    QFETCH(int, height);
     QFETCH(int, columns);
     QFETCH(qreal, ratio);
     QFETCH(qreal, pictureShort);
     QFETCH(qreal, pictureLong);
-    const int height = 600;
     show(QSize(width, height));
     QTRY_VERIFY(screen().findVisible("subjectGrid"));
     QQuickItem* grid = screen().findVisible("subjectGrid");
@@ -296,10 +299,15 @@ private Q_SLOTS:
 
   void aShortPullRefreshesNothing() {
     show(QSize(1000, 700));
+    QObject* list = screen().findVisible("refreshList");
+    QVERIFY(list);
+    QSignalSpy dragEnded(list, SIGNAL(dragEnded()));
     QVERIFY(screen().drag("welcomeText", 30));
-    QTest::qWait(100);
-    QCOMPARE(requestCount(kStudentPath), 1);
+    QCOMPARE(dragEnded.count(), 1);  // the list was pulled, and let go
+    QTRY_VERIFY(!list->property("moving").toBool());
     QVERIFY(!screen().findVisible("refreshIndicator"));
+    QVERIFY(sentinelRequestArrived(*m_server));
+    QCOMPARE(requestCount(kStudentPath), 1);
   }
 
   void theDrawerBelongsToTheHomeFrame() {

@@ -1,12 +1,12 @@
 // The kit without a window: registry rules, route-bound release through the navigator,
-// translations, sizing units and the snack bar queue.
+// translations and the snack bar queue.
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "kit/failure.h"
 #include "kit/navigator.h"
 #include "kit/registry.h"
-#include "kit/sizing.h"
 #include "kit/snack_bars.h"
 #include "kit/translations.h"
 
@@ -205,31 +205,14 @@ private Q_SLOTS:
     QCOMPARE(kit::Translations::isRightToLeft(language), rtl);
   }
 
-  void sizingUnits_data() {
-    QTest::addColumn<qreal>("width");
-    QTest::addColumn<qreal>("height");
-    QTest::addColumn<bool>("desktop");
-    QTest::newRow("768 is not desktop") << 768.0 << 1000.0 << false;
-    QTest::newRow("769 is desktop") << 769.0 << 300.0 << true;
-    QTest::newRow("portrait") << 400.0 << 900.0 << false;
-  }
-  void sizingUnits() {
-    QFETCH(qreal, width);
-    QFETCH(qreal, height);
-    QFETCH(bool, desktop);
-    auto& s = kit::Sizing::instance();
-    s.setWindowSize(width, height);
-    const qreal shorter = qMin(width, height), longer = qMax(width, height);
-    QCOMPARE(s.isDesktop(), desktop);
-    QCOMPARE(s.sw(30), shorter * 0.30);
-    QCOMPARE(s.lw(10), longer * 0.10);
-    QCOMPARE(s.sp(12), 12 * (shorter / 3) / 100);
-  }
-
   void snackBarsShowOneAfterAnother() {
     auto& bars = kit::SnackBars::instance();
     bars.resetForTesting();
-    QCOMPARE(kit::SnackBars::kDurationMs, 3000);
+    QCOMPARE(bars.durationMs(), 3000);  // what the product shows each bar for
+    constexpr int shortened = 200;
+    bars.setDurationMs(shortened);
+    QElapsedTimer clock;
+    clock.start();
     bars.show("Login Success", "Welcome Lina");
     bars.show("Login Failed", "Exception: no", QColor(Qt::red), QColor(Qt::white));
     QVERIFY(bars.showing());
@@ -239,12 +222,20 @@ private Q_SLOTS:
     QCOMPARE(bars.textColor(), QColor(Qt::black));
     QCOMPARE(bars.pending(), 1);
     QSignalSpy changed(&bars, &kit::SnackBars::currentChanged);
-    QVERIFY(changed.wait(kit::SnackBars::kDurationMs + 1000));
+    QVERIFY(changed.wait());
+    // The first stayed its whole time (a coarse timer may end up to 5 % early).
+    QVERIFY2(clock.elapsed() >= shortened * 95 / 100, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(bars.title(), QStringLiteral("Login Failed"));
     QCOMPARE(bars.message(), QStringLiteral("Exception: no"));
     QCOMPARE(bars.backgroundColor(), QColor(Qt::red));
     QCOMPARE(bars.textColor(), QColor(Qt::white));
+    QCOMPARE(bars.pending(), 0);
+    // After the last one nothing shows.
+    QVERIFY(changed.wait());
+    QVERIFY(!bars.showing());
+    QCOMPARE(bars.title(), QString());
     bars.resetForTesting();
+    QCOMPARE(bars.durationMs(), 3000);
   }
 };
 
