@@ -3,51 +3,26 @@
 // sign-in failure (or success) with a short printed form.
 #include <QElapsedTimer>
 
-#include "fake_host.h"
-#include "fake_server.h"
-#include "features/auth/controller/login_controller.h"
+#include "controller_fixture.h"
 #include "hostile.h"
-#include "signin_fixture.h"
 
 using namespace signin_test;
-using test_support::FakeServer;
 using test_support::ScriptedAnswer;
-using test_support::runTask;
 
 class HostileSignInTest : public QObject {
   Q_OBJECT
-  fake::Host m_host;
-  FakeServer m_server;
-  std::unique_ptr<PrefsInTempDir> m_prefs;
+  ControllerFixture m_fixture;
 
-  void signIn() {
-    auto* controller = kit::Registry::instance().put(new LoginController);
-    controller->personalIdController()->setText("20240001");
-    controller->passwordController()->setText("pw");
-    FakeField id(true), pw(true);
-    controller->loginFormKey()->attach(&id);
-    controller->loginFormKey()->attach(&pw);
-    runTask(controller->login());
+  static void signIn() {
+    LoginController* controller = registered("20240001", "pw");
+    signin_test::signIn(controller);
     QVERIFY(!controller->isLoading());
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    QVERIFY(m_server.start());
-    qputenv("BRENVALE_BASE_URL", m_server.baseUrl().toUtf8());
-  }
-  void init() {
-    m_server.clear();
-    m_prefs = std::make_unique<PrefsInTempDir>();
-    kit::Navigator::instance().resetForTesting();
-    kit::Navigator::instance().setRoutes(AppRoutes::routes());
-    kit::Navigator::instance().toNamed("/loginView");
-    kit::SnackBars::instance().resetForTesting();
-  }
-  void cleanup() {
-    kit::Registry::instance().resetForTesting();
-    m_prefs.reset();
-  }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
+  void init() { m_fixture.reset(); }
+  void cleanup() { m_fixture.clear(); }
 
   void hostileAnswersFailTheSignInWithAShortPrintedForm_data() {
     QTest::addColumn<QByteArray>("login");
@@ -72,20 +47,20 @@ private Q_SLOTS:
     QFETCH(QByteArray, login);
     QFETCH(QByteArray, student);
     QFETCH(QString, message);
-    m_server.script("/login.php", ScriptedAnswer::json(login));
-    m_server.script("/get_student_info.php", ScriptedAnswer::json(student));
+    m_fixture.server.script("/login.php", ScriptedAnswer::json(login));
+    m_fixture.server.script("/get_student_info.php", ScriptedAnswer::json(student));
     signIn();
     auto& bars = kit::SnackBars::instance();
     QCOMPARE(bars.title(), QStringLiteral("Login Failed"));
     QCOMPARE(bars.message(), message);
     QCOMPARE(kit::Navigator::instance().stackNames(), QStringList{"/loginView"});
-    QVERIFY(m_prefs->onDisk().isEmpty());
+    QVERIFY(m_fixture.prefs->onDisk().isEmpty());
   }
 
   void answerWithManyKeysSignsIn() {
-    m_server.script("/login.php", ScriptedAnswer::json(hostile::wideObject(R"("status":"success","student_id":7)")));
-    m_server.script("/get_student_info.php", ScriptedAnswer::json(hostile::wideObject(kStudent.mid(1, kStudent.size() - 2))));
-    m_server.script("/save_token.php", ScriptedAnswer::json("{}"));
+    m_fixture.server.script("/login.php", ScriptedAnswer::json(hostile::wideObject(R"("status":"success","student_id":7)")));
+    m_fixture.server.script("/get_student_info.php", ScriptedAnswer::json(hostile::wideObject(kStudent.mid(1, kStudent.size() - 2))));
+    m_fixture.server.script("/save_token.php", ScriptedAnswer::json("{}"));
     QElapsedTimer timer;
     timer.start();
     signIn();
@@ -94,7 +69,7 @@ private Q_SLOTS:
     QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(kit::SnackBars::instance().title(), QStringLiteral("Login Success"));
     QCOMPARE(kit::Navigator::instance().stackNames(), QStringList{"/quizCategoryView"});
-    QCOMPARE(m_prefs->onDisk().value("brenvale.student_id").toInteger(), 7);
+    QCOMPARE(m_fixture.prefs->onDisk().value("brenvale.student_id").toInteger(), 7);
   }
 };
 

@@ -3,10 +3,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
-#include "fake_host.h"
-#include "fake_server.h"
-#include "features/auth/controller/login_controller.h"
-#include "signin_fixture.h"
+#include "controller_fixture.h"
 
 using namespace signin_test;
 using test_support::FakeServer;
@@ -17,26 +14,10 @@ using Form = QList<std::pair<QString, QString>>;
 
 class LoginControllerTest : public QObject {
   Q_OBJECT
-  fake::Host m_host;  // the engine's messenger
-  FakeServer m_server;
-  std::unique_ptr<PrefsInTempDir> m_prefs;
+  ControllerFixture m_fixture;
+  test_support::FakeServer& m_server = m_fixture.server;
+  std::unique_ptr<PrefsInTempDir>& m_prefs = m_fixture.prefs;
 
-  // A controller as the login screen leaves it: registered, both fields filled in.
-  LoginController* registered(const QString& personalId = "20240001", const QString& password = "pass word") {
-    auto* controller = kit::Registry::instance().put(new LoginController);
-    controller->personalIdController()->setText(personalId);
-    controller->passwordController()->setText(password);
-    return controller;
-  }
-  // Runs login with a form of two fields that pass.
-  void signIn(LoginController* controller) {
-    FakeField id(true), pw(true);
-    controller->loginFormKey()->attach(&id);
-    controller->loginFormKey()->attach(&pw);
-    runTask(controller->login());
-    QCOMPARE(id.validations, 1);
-    QCOMPARE(pw.validations, 1);
-  }
   QStringList paths() const {
     QStringList out;
     for (const auto& r : m_server.requests()) out << r.path;
@@ -49,22 +30,9 @@ class LoginControllerTest : public QObject {
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    QVERIFY(m_server.start());
-    qputenv("BRENVALE_BASE_URL", m_server.baseUrl().toUtf8());
-  }
-  void init() {
-    m_server.clear();
-    m_prefs = std::make_unique<PrefsInTempDir>();
-    kit::Navigator::instance().resetForTesting();
-    kit::Navigator::instance().setRoutes(AppRoutes::routes());
-    kit::Navigator::instance().toNamed("/loginView");
-    kit::SnackBars::instance().resetForTesting();
-  }
-  void cleanup() {
-    kit::Registry::instance().resetForTesting();
-    m_prefs.reset();
-  }
+  void initTestCase() { QVERIFY(m_fixture.start()); }
+  void init() { m_fixture.reset(); }
+  void cleanup() { m_fixture.clear(); }
 
   void fieldsFollowTheirTextControllers() {
     LoginController* controller = registered("a", "b");
