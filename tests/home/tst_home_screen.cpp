@@ -299,7 +299,7 @@ private Q_SLOTS:
 
   void aShortPullRefreshesNothing() {
     show(QSize(1000, 700));
-    QObject* list = screen().findVisible("refreshList");
+    QObject* list = screen().findVisible("homeContent");
     QVERIFY(list);
     QSignalSpy dragEnded(list, SIGNAL(dragEnded()));
     QVERIFY(screen().drag("welcomeText", 30));
