@@ -35,21 +35,20 @@ fail() {
 
 # How many lines of this run's output match the extended regex $1.
 count() { grep -Ec -- "$1" "$APP_OUT" 2>/dev/null || true; }
-# Waits up to $2 seconds until the extended regex $1 matches at least $3 (1) lines of the output.
-wait_for() {
-  local want=${3:-1}
-  for _ in $(seq $(( $2 * 10 ))); do
-    [ "$(count "$1")" -ge "$want" ] && return 0
+# Microseconds on the wall clock: deadlines hold however long each check takes on a busy machine.
+now_us() { echo "${EPOCHREALTIME/./}"; }
+# Retries a check until it holds, for up to $1 seconds (animations and transitions take their time).
+until_ok() {
+  local end=$(( $(now_us) + $1 * 1000000 )); shift
+  while true; do
+    "$@" && return 0
+    [ "$(now_us)" -lt "$end" ] || return 1
     sleep 0.1
   done
-  return 1
 }
-# Retries a check for up to $1 seconds (animations and transitions take their time).
-until_ok() {
-  local seconds=$1; shift
-  for _ in $(seq $(( seconds * 5 ))); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
+# Waits up to $2 seconds until the extended regex $1 matches at least $3 (1) lines of the output.
+lines_at_least() { [ "$(count "$1")" -ge "$2" ]; }
+wait_for() { until_ok "$2" lines_at_least "$1" "${3:-1}"; }
 
 # The colour of the window's pixel at (x, y), as #RRGGBB.
 pixel() { import -window "$WINDOW" -crop "1x1+$1+$2" +repage -depth 8 txt:- | grep -Eo '#[0-9A-Fa-f]{6}' | head -1; }
@@ -63,14 +62,11 @@ near() {
   done
 }
 # Waits up to $4 seconds for the pixel at ($1, $2) to be near $3.
+PIXEL_SEEN=''
+pixel_near() { PIXEL_SEEN=$(pixel "$1" "$2"); near "$PIXEL_SEEN" "$3"; }
 wait_pixel() {
-  local seen=
-  for _ in $(seq $(( $4 * 5 ))); do
-    seen=$(pixel "$1" "$2")
-    near "$seen" "$3" && return 0
-    sleep 0.2
-  done
-  echo "pixel ($1, $2) is $seen, not $3"
+  until_ok "$4" pixel_near "$1" "$2" "$3" && return 0
+  echo "pixel ($1, $2) is $PIXEL_SEEN, not $3"
   return 1
 }
 # A part of the window as a PNG file: x y width height file.
