@@ -5,49 +5,16 @@
 # then the settings: Arabic and back, dark mode on and off, notifications off; after a restart
 # of the client the choices are still there.
 #   e2e_profile.sh RUNNER BACKEND SEED [SHOT_DIR]      (needs an X display: run under xvfb-run)
-set -euo pipefail
-RUNNER=$1 BACKEND=$2 SEED=$3 SHOTS=${4:-}
-WORK=$(mktemp -d)
-BACKEND_PID= APP_PID= WINDOW= RUN=0
-cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-  [ -n "$BACKEND_PID" ] && kill "$BACKEND_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -n "$WINDOW" ] && shot failure.png; echo "--- app output (run $RUN)"; cat "$WORK/app$RUN.out" 2>/dev/null || true; exit 1; }
-OUT() { echo "$WORK/app$RUN.out"; }
-# Waits up to $2 seconds until the extended regex $1 matches $3 lines of this run's output (1).
-wait_for() {
-  local want=${3:-1}
-  for _ in $(seq $(( $2 * 10 ))); do
-    [ "$(grep -Ec "$1" "$(OUT)" 2>/dev/null || true)" -ge "$want" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-count() { grep -Ec "$1" "$(OUT)" 2>/dev/null || true; }
-shot() { [ -n "$SHOTS" ] && mkdir -p "$SHOTS" && import -window "$WINDOW" "$SHOTS/$1" || true; }
-click() { xdotool mousemove --window "$WINDOW" "$1" "$2" click 1; }
+source "$(dirname "$0")/../e2e/lib.sh"
 keys() { xdotool key --delay 120 "$@"; }
-# The colour of one pixel of the window, as #RRGGBB.
-pixel() { import -window "$WINDOW" -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -1; }
 # The share of dark pixels (text) in a part of the window: x y width height.
 ink() {
   import -window "$WINDOW" -crop "${3}x${4}+$1+$2" png:- |
     convert - -colorspace gray -threshold 50% -negate -format '%[fx:mean]' info:
 }
 more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 ink_over() { more_than "$(ink "$1" "$2" "$3" "$4")" "$5"; }
 ink_under() { more_than "$5" "$(ink "$1" "$2" "$3" "$4")"; }
-# Retries a check for up to $1 seconds (animations and transitions take their time).
-until_ok() {
-  local seconds=$1; shift
-  for _ in $(seq $((seconds * 5))); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
 json_value() {  # file key: the stored value (text without quotes), or "absent"
   local value
   value=$(tr -d '\n' <"$1" 2>/dev/null | grep -o "\"$2\": *\(\"[^\"]*\"\|[a-z0-9.-]*\)" | head -1 |
@@ -63,41 +30,15 @@ wait_value() {
   return 1
 }
 
-# The back-end on a free port with its own data folder.
-"$BACKEND" --port 0 --data-dir "$WORK/backend" --seed "$SEED" >"$WORK/backend.out" 2>"$WORK/backend.err" &
-BACKEND_PID=$!
-for _ in $(seq 2400); do grep -q '^ca-file ' "$WORK/backend.out" 2>/dev/null && break; sleep 0.1; done
-BASE_URL=$(sed -n 's/^base-url //p' "$WORK/backend.out")
-CA_FILE=$(sed -n 's/^ca-file //p' "$WORK/backend.out")
-[ -n "$BASE_URL" ] && [ -n "$CA_FILE" ] || { cat "$WORK/backend.err"; fail "the back-end did not start"; }
+start_backend
+# The stored record is not what the profile shows: it loads the student afresh.
+store_signed_in_student
 
-# The preferences of a student who signed in before (the demo student, id 1). The stored record
-# is not what the profile shows: it loads the student afresh.
-mkdir -p "$WORK/data" "$WORK/docs"
-cat >"$WORK/data/shared_preferences.json" <<JSON
-{"brenvale.student_id": 1, "brenvale.personal_id": "20240001", "brenvale.class_id": 1,
- "brenvale.name": "Layla Haddad", "brenvale.email": "layla.haddad@students.brenvale.example",
- "brenvale.student_data": "{\"student_id\":1}", "brenvale.lang": "en", "brenvale.isDarkMode": false}
-JSON
-
-start_app() {
-  RUN=$((RUN + 1))
-  env -u QT_QPA_PLATFORM BRENVALE_BASE_URL="$BASE_URL" BRENVALE_CA_FILE="$CA_FILE" \
-    BRENVALE_DATA_DIR="$WORK/data" BRENVALE_DOCUMENTS_DIR="$WORK/docs" \
-    "$RUNNER" >"$(OUT)" 2>&1 &
-  APP_PID=$!
-  # The start screen waits 4 seconds, then the home screen loads the six subjects of class 1.
-  wait_for "^Subjects loaded: \[(Instance of 'Subject', ){5}Instance of 'Subject'\]$" 40 || fail "no home screen"
-  WINDOW=$(xdotool search --name '^brenvaleschool$' | head -1)
-  [ -n "$WINDOW" ] || fail "no window"
-  # Keys go to the focused window; there is no window manager to give it.
-  xdotool windowfocus --sync "$WINDOW"
+open_app() {
+  start_app
+  wait_for_home
+  focus_window
   sleep 1
-}
-stop_app() {
-  kill "$APP_PID"
-  wait "$APP_PID" 2>/dev/null || true
-  APP_PID=
 }
 # The drawer's entries, in window coordinates of the 1280 x 720 window (left to right).
 open_from_drawer() {  # y of the entry
@@ -110,7 +51,7 @@ open_from_drawer() {  # y of the entry
   sleep 1
 }
 
-start_app
+open_app
 W=1280 H=720
 
 # ---- the profile, from the drawer
@@ -119,8 +60,8 @@ wait_for '^Loaded student ID: 1$' 10 || fail "the profile did not read the store
 wait_for '^Fetched class info: \{"class_id":1,"class_name":"Grade 10 - Section A",' 10 || fail "no class info"
 wait_for "^Fetched subjects: \[(Instance of 'Subject', ){5}Instance of 'Subject'\]$" 10 || fail "no subjects"
 wait_for '^isLoading: false$' 10 || fail "the profile kept loading"
-grep -q '^Error fetching data: ' "$(OUT)" && fail "the profile reported an error"
-grep -q 'Layla Haddad\|layla.haddad@\|20240001' "$(OUT)" && fail "a line carries the student record"
+grep -q '^Error fetching data: ' "$APP_OUT" && fail "the profile reported an error"
+grep -q 'Layla Haddad\|layla.haddad@\|20240001' "$APP_OUT" && fail "a line carries the student record"
 # White cards on the white page: the first card's badge in the secondary colour.
 until_ok 10 pixel_is 62 133 "#3D5EC3" || fail "no name card badge (found $(pixel 62 133))"
 shot profile-en-light-wide.png
@@ -170,7 +111,7 @@ wait_value true store isDarkMode || fail "dark mode was not stored again"
 # Notifications off: the permission is asked for (the desktop grants it), false is stored.
 keys shift+Tab space
 wait_value false pref notificationsEnabled || fail "notifications off was not stored"
-grep -q 'Unhandled Exception: .*PermissionsChannel' "$(OUT)" && fail "the permission request failed"
+grep -q 'Unhandled Exception: .*PermissionsChannel' "$APP_OUT" && fail "the permission request failed"
 
 # Arabic again, and back to the home screen below, which is Arabic and right to left as well.
 keys Tab Tab Return
@@ -185,7 +126,7 @@ shot home-ar-dark-wide.png
 
 # ---- a restart keeps every choice
 stop_app
-start_app
+open_app
 until_ok 10 pixel_is 5 300 "#003747" || fail "dark mode was lost in the restart"
 # The drawer opens from the right; the settings entry is at the same height.
 click $((W - 24)) 28

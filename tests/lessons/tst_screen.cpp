@@ -4,59 +4,24 @@
 // pointer and the keyboard; the watch button; a rebuild; screenshots on request.
 #include <QtTest>
 
-#include "features/home/view/subject_content_page.h"
 #include "kit/assets.h"
-#include "lessons_fixture.h"
-#include "screen_fixture.h"
+#include "lessons_screen.h"
 
 using namespace home_test;
 using namespace lessons_test;
 
-// Runs a helper that checks as it goes and ends the test when one of its checks failed.
-#define STEP(call)                              \
-  do {                                          \
-    call;                                       \
-    if (QTest::currentTestFailed()) return;     \
-  } while (false)
-
 Q_DECLARE_METATYPE(test_support::ScriptedAnswer)
 
-class LessonsScreenTest : public QObject {
+class LessonsScreenTest : public QObject, LessonsScreens {
   Q_OBJECT
-  std::unique_ptr<FakeServer> m_server;
-  std::unique_ptr<QTemporaryDir> m_home;
-  std::unique_ptr<Screen> m_screen;
 
-  static Student routeStudent() { return Student(7, "Lina Haddad", "lina@example.org", "", "20240001", 3, ""); }
-  Screen& screen() const { return *m_screen; }
-  void settle() { QTRY_VERIFY(!screen().find("navigatorView")->property("busy").toBool()); }
-  // The application at size on the home screen with its subjects.
-  void showHome(QSize size) {
-    m_screen = std::make_unique<Screen>(m_home->path());
-    QVERIFY(m_screen->start(size));
-    m_screen->openHome(routeStudent());
-    QTRY_VERIFY(screen().findVisible("homeFrame"));
-    settle();
-    QTRY_VERIFY(screen().findVisible("subjectGrid"));
+  QObject* lessonsState() const {
+    return screen().findVisible("SubjectContentPage")->property("state").value<QObject*>();
   }
   // The lessons of subject on top of the home screen, waiting for the body to settle.
   void showLessons(QSize size, const QString& subject = "Physics") {
     STEP(showHome(size));
-    SubjectContentPageState::open(subject, 3, std::make_unique<StudentService>());
-    QTRY_VERIFY(screen().findVisible("SubjectContentPage"));
-    settle();
-    QTRY_VERIFY(screen().findVisible("lessonList") || screen().findVisible("lessonsError") ||
-                screen().findVisible("lessonsEmpty"));
-  }
-  QObject* lessonsState() const {
-    return screen().findVisible("SubjectContentPage")->property("state").value<QObject*>();
-  }
-  QString pictureBase() const { return m_server->baseUrl(); }
-  void shot(const QString& name) const {
-    const QString dir = qEnvironmentVariable("LESSONS_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    screen().window()->grabWindow().save(dir + "/" + name + ".png");
+    openLessons(subject);
   }
   // Centred items sit on whole pixels: within one of the exact centre.
   static bool centred(QQuickItem* item, QPointF centre) {
@@ -73,28 +38,9 @@ class LessonsScreenTest : public QObject {
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    m_server = std::make_unique<FakeServer>(test_support::TestCertificate::first());
-    QVERIFY(m_server->start());
-    qputenv("BRENVALE_CA_FILE", test_support::TestCertificate::first().certFile.toUtf8());
-  }
-  void init() {
-    qputenv("BRENVALE_BASE_URL", m_server->baseUrl().toUtf8());
-    m_server->clear();
-    scriptSchool(*m_server);
-    // The home screen's pictures from the same server, so nothing warns of a refused connection.
-    m_server->script(kSubjectsPath, ScriptedAnswer::json(subjectsJson(3, m_server->baseUrl() + "/icons/")));
-    for (int i = 1; i <= 3; ++i)
-      m_server->script(QStringLiteral("/icons/s%1.png").arg(i), ScriptedAnswer::with(200, "image/png", pngBytes()));
-    m_server->script(kLessonsPath, ScriptedAnswer::json(lessonsJson(threeLessons(pictureBase()))));
-    for (const char* path : {"/thumbs/1.png", "/thumbs/3.png"})
-      m_server->script(path, ScriptedAnswer::with(200, "image/png", pngBytes()));
-    m_home = std::make_unique<QTemporaryDir>();
-  }
-  void cleanup() {
-    m_screen.reset();
-    m_home.reset();
-  }
+  void initTestCase() { startServer(); }
+  void init() { scriptAnswers(threeLessons(pictureBase())); }
+  void cleanup() { closeScreen(); }
 
   void homeOpensTheLessonsWithAClientOfItsOwn() {
     STEP(showHome(QSize(1000, 700)));
@@ -108,9 +54,9 @@ private Q_SLOTS:
     QCOMPARE(page->property("subjectName").toString(), "Subject 2");
     QCOMPARE(page->property("classId").toLongLong(), 3);
     QCOMPARE(screen().text("subjectContentTitle"), "Subject 2");
-    QTRY_COMPARE(requestsTo(*m_server, kLessonsPath).size(), 1);
-    QCOMPARE(field(requestsTo(*m_server, kLessonsPath).first(), "subject"), "Subject 2");
-    QCOMPARE(field(requestsTo(*m_server, kLessonsPath).first(), "class_id"), "3");
+    QTRY_COMPARE(requestsTo(server(), kLessonsPath).size(), 1);
+    QCOMPARE(field(requestsTo(server(), kLessonsPath).first(), "subject"), "Subject 2");
+    QCOMPARE(field(requestsTo(server(), kLessonsPath).first(), "class_id"), "3");
     QPointer<QObject> client = page->property("studentService").value<QObject*>();
     QVERIFY(client);
     QPointer<QQuickItem> shown = page;
@@ -170,12 +116,12 @@ private Q_SLOTS:
     QCOMPARE(screen().findVisible("lessonPicture_0")->property("source").toUrl(), QUrl(pictureBase() + "/thumbs/1.png"));
     QCOMPARE(screen().findVisible("lessonPicture_1")->property("source").toUrl(),
              kit::assets::url("assets/images/logo.png"));
-    QCOMPARE(requestsTo(*m_server, "/thumbs/1.png").size(), 1);
-    QCOMPARE(requestsTo(*m_server, "/thumbs/3.png").size(), 1);
+    QCOMPARE(requestsTo(server(), "/thumbs/1.png").size(), 1);
+    QCOMPARE(requestsTo(server(), "/thumbs/3.png").size(), 1);
   }
 
   void aPictureThatDoesNotLoadLeavesItsPlaceEmpty() {
-    m_server->script("/thumbs/1.png", ScriptedAnswer::with(404, "text/plain", "gone"));
+    server().script("/thumbs/1.png", ScriptedAnswer::with(404, "text/plain", "gone"));
     STEP(showLessons(QSize(1000, 700)));
     QTRY_VERIFY(screen().findVisible("lessonPicture_0"));
     QTRY_COMPARE(screen().findVisible("lessonPicture_0")->property("status").toInt(), 3 /* Image.Error */);
@@ -216,7 +162,7 @@ private Q_SLOTS:
     QVERIFY(screen().click("backButton"));
     QTRY_VERIFY(!screen().find("VideoDetailPage"));
     QTRY_VERIFY(screen().findVisible("watchButton_1"));
-    QCOMPARE(requestsTo(*m_server, kLessonsPath).size(), 1);
+    QCOMPARE(requestsTo(server(), kLessonsPath).size(), 1);
     // A second tap folds it, and its expanded part goes.
     QPointer<QQuickItem> expanded = screen().find("lessonExpanded_1");
     settle();
@@ -253,7 +199,7 @@ private Q_SLOTS:
   void theKeyboardReachesCardsBelowTheFold() {
     QList<LessonSpec> many;
     for (int i = 1; i <= 12; ++i) many.append({i, QStringLiteral("Lesson %1").arg(i), std::nullopt, "00:01"});
-    m_server->script(kLessonsPath, ScriptedAnswer::json(lessonsJson(many)));
+    server().script(kLessonsPath, ScriptedAnswer::json(lessonsJson(many)));
     STEP(showLessons(QSize(600, 500)));
     QTRY_VERIFY(screen().findVisible("lessonHeader_0"));
     // Built lazily: the last card is not made until it scrolls into view.
@@ -272,7 +218,7 @@ private Q_SLOTS:
   void aCardKeepsItsLookWhenItScrollsOutAndBackIn() {
     QList<LessonSpec> many;
     for (int i = 1; i <= 12; ++i) many.append({i, QStringLiteral("Lesson %1").arg(i), std::nullopt, "00:01"});
-    m_server->script(kLessonsPath, ScriptedAnswer::json(lessonsJson(many)));
+    server().script(kLessonsPath, ScriptedAnswer::json(lessonsJson(many)));
     STEP(showLessons(QSize(600, 500)));
     QTRY_VERIFY(screen().findVisible("lessonHeader_1"));
     QVERIFY(screen().click("lessonHeader_1"));
@@ -308,7 +254,7 @@ private Q_SLOTS:
     QFETCH(QString, language);
     QFETCH(QString, shown);
     QFETCH(QString, text);
-    m_server->script(kLessonsPath, answer);
+    server().script(kLessonsPath, answer);
     STEP(showHome(QSize(1000, 700)));
     if (language != "en") kit::Registry::instance().find<MyLocalController>()->changeLocale(language);
     SubjectContentPageState::open("Physics", 3, std::make_unique<StudentService>());

@@ -4,9 +4,7 @@
 #include <QEasingCurve>
 #include <QtTest>
 
-#include "features/home/view/subject_content_page.h"
-#include "lessons_fixture.h"
-#include "screen_fixture.h"
+#include "lessons_screen.h"
 
 using namespace home_test;
 using namespace lessons_test;
@@ -16,31 +14,14 @@ using namespace lessons_test;
   QVERIFY2(qAbs(qreal(actual) - qreal(expected)) < 0.01,                                              \
            qPrintable(QStringLiteral("%1 is %2, not %3").arg(#actual).arg(actual).arg(expected)))
 
-// Runs a helper that checks as it goes and ends the test when one of its checks failed.
-#define STEP(call)                              \
-  do {                                          \
-    call;                                       \
-    if (QTest::currentTestFailed()) return;     \
-  } while (false)
-
-class VideoPageTest : public QObject {
+class VideoPageTest : public QObject, LessonsScreens {
   Q_OBJECT
-  std::unique_ptr<FakeServer> m_server;
-  std::unique_ptr<QTemporaryDir> m_home;
-  std::unique_ptr<Screen> m_screen;
 
-  Screen& screen() const { return *m_screen; }
-  void settle() { QTRY_VERIFY(!screen().find("navigatorView")->property("busy").toBool()); }
-  // The lessons of "Physics" on top of the home screen, in language.
+  // The lessons of "Physics" on top of the home screen, in language, its first card shown.
   void showLessons(QSize size, const QString& language = "en") {
-    m_screen = std::make_unique<Screen>(m_home->path());
-    QVERIFY(m_screen->start(size));
-    m_screen->openHome(Student(7, "Lina Haddad", "lina@example.org", "", "20240001", 3, ""));
-    QTRY_VERIFY(screen().findVisible("homeFrame"));
-    if (language != "en") kit::Registry::instance().find<MyLocalController>()->changeLocale(language);
-    SubjectContentPageState::open("Physics", 3, std::make_unique<StudentService>());
+    STEP(showHome(size, language));
+    STEP(openLessons());
     QTRY_VERIFY(screen().findVisible("lessonHeader_0"));
-    settle();
   }
   // Presses the watch button of the lesson at index, as the card does; gives the new page.
   QQuickItem* watch(int index) {
@@ -63,39 +44,16 @@ class VideoPageTest : public QObject {
     const QPointF p = item->mapToScene(at);
     return screen().run.pixel(int(p.x()), int(p.y()));
   }
-  void shot(const QString& name) const {
-    const QString dir = qEnvironmentVariable("LESSONS_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    screen().window()->grabWindow().save(dir + "/" + name + ".png");
-  }
 
 private Q_SLOTS:
-  void initTestCase() {
-    m_server = std::make_unique<FakeServer>(test_support::TestCertificate::first());
-    QVERIFY(m_server->start());
-    qputenv("BRENVALE_CA_FILE", test_support::TestCertificate::first().certFile.toUtf8());
-  }
+  void initTestCase() { startServer(); }
   void init() {
-    qputenv("BRENVALE_BASE_URL", m_server->baseUrl().toUtf8());
-    m_server->clear();
-    scriptSchool(*m_server);
-    // The home screen's pictures from the same server, so nothing warns of a refused connection.
-    m_server->script(kSubjectsPath, ScriptedAnswer::json(subjectsJson(3, m_server->baseUrl() + "/icons/")));
-    for (int i = 1; i <= 3; ++i)
-      m_server->script(QStringLiteral("/icons/s%1.png").arg(i), ScriptedAnswer::with(200, "image/png", pngBytes()));
-    QList<LessonSpec> lessons = threeLessons(m_server->baseUrl());
+    QList<LessonSpec> lessons = threeLessons(pictureBase());
     lessons[1].description = QStringLiteral("Kinetic and potential energy, work done and the conservation of energy.");
     lessons[1].teacher = QStringLiteral("Mr. Daniel Okafor");
-    m_server->script(kLessonsPath, ScriptedAnswer::json(lessonsJson(lessons)));
-    for (const char* path : {"/thumbs/1.png", "/thumbs/3.png"})
-      m_server->script(path, ScriptedAnswer::with(200, "image/png", pngBytes()));
-    m_home = std::make_unique<QTemporaryDir>();
+    scriptAnswers(lessons);
   }
-  void cleanup() {
-    m_screen.reset();
-    m_home.reset();
-  }
+  void cleanup() { closeScreen(); }
 
   void showsTheLessonWithItsTitleTwice_data() {
     QTest::addColumn<QString>("language");
