@@ -243,7 +243,7 @@ qsizetype qtLessons(const QByteArray& body) {
 }
 
 void printRow(const char* name, const Figure& small, const Figure& large) {
-  std::printf("%-34s %9.1f MB/s %9.0fk rec/s   %9.1f MB/s %9.0fk rec/s   %5.2f\n", name, small.mbPerSecond,
+  std::printf("%-38s %9.1f MB/s %9.0fk rec/s   %9.1f MB/s %9.0fk rec/s   %5.2f\n", name, small.mbPerSecond,
               small.recordsPerSecond / 1e3, large.mbPerSecond, large.recordsPerSecond / 1e3,
               large.recordsPerSecond / small.recordsPerSecond);
 }
@@ -256,14 +256,24 @@ int main(int argc, char** argv) {
   const QByteArray large = lessonAnswer(100000);
   const QByteArray messages = messageAnswer(100000);
 
-  std::printf("%-34s %33s   %33s   %5s\n", "reader", "1,000 lessons", "100,000 lessons", "ratio");
+  std::printf("%-38s %33s   %33s   %5s\n", "reader", "1,000 lessons", "100,000 lessons", "ratio");
   auto client = [](const QByteArray& body) {
     return [&body] { return student_answer::readLessonsAnswer(kJson, body).size(); };
   };
   printRow("client (readLessonsAnswer)", measure(small, 1000, client(small)), measure(large, 100000, client(large)));
+  // The road every answer took before: decoded text, the nlohmann reader, fromJson. It stays the
+  // reference for what the fast road does not take.
+  auto reference = [](const QByteArray& body) {
+    return [&body] {
+      return student_answer::readLessons(student_answer::readJson(student_answer::decodeText(kJson, body))).size();
+    };
+  };
+  printRow("reference (text, nlohmann, fromJson)", measure(small, 1000, reference(small)),
+           measure(large, 100000, reference(large)));
 
   if (libraries) {
-    simdjson::dom::parser parser(kit::kMaxJsonDepth);
+    simdjson::dom::parser parser;
+    if (parser.allocate(std::size_t(large.size()), std::size_t(kit::kMaxJsonDepth))) return 1;
     auto simd = [&parser](const QByteArray& body) {
       return [&parser, &body] { return simdjsonLessons(parser, body); };
     };
@@ -283,5 +293,10 @@ int main(int argc, char** argv) {
   });
   std::printf("client (readMessagesAnswer), 100,000 messages: %.1f MB/s, %.0fk records/s\n", read.mbPerSecond,
               read.recordsPerSecond / 1e3);
+  const Figure before = measure(messages, 100000, [&messages] {
+    return student_answer::readMessages(student_answer::readJson(student_answer::decodeText(kJson, messages))).size();
+  });
+  std::printf("reference (text, nlohmann, fromJson), 100,000 messages: %.1f MB/s, %.0fk records/s\n",
+              before.mbPerSecond, before.recordsPerSecond / 1e3);
   return 0;
 }

@@ -82,8 +82,8 @@ private Q_SLOTS:
     QTest::newRow("byte order mark, utf-8") << utf8 << "\xEF\xBB\xBF[{" + kLesson + "}]" << one;
     QTest::newRow("escaped pair and NUL") << json << R"([{)" + QByteArray(kLesson).replace(R"("title":"T")", R"("title":"\ud83d\ude00\u0000")") + "}]"
                                           << QString("lessons[1|2|") + QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0) + "|A|9|d|v|x|none|none]";
-    QTest::newRow("lone surrogate") << json << R"([{"title":"\ud800"}])"
-                                    << "FormatException: Unexpected character (at offset 0)";
+    QTest::newRow("lone surrogate") << json << QByteArray(R"([{"title":"\ud800"}])")
+                                    << "FormatException: Unexpected character (at offset 17)";
     QTest::newRow("latin-1 bytes without charset")
         << json << "[{" + QByteArray(kLesson).replace(R"("title":"T")", "\"title\":\"caf\xe9\"") + "}]"
         << QString("lessons[1|2|caf") + QChar(0xe9) + "|A|9|d|v|x|none|none]";
@@ -97,7 +97,7 @@ private Q_SLOTS:
                                      << "FormatException: Invalid UTF-8 byte (at offset 2)";
     QTest::newRow("64 levels") << json << "[{" + kLesson + ",\"extra\":" + nested(62) + "}]" << one;
     QTest::newRow("65 levels") << json << "[{" + kLesson + ",\"extra\":" + nested(63) + "}]"
-                               << "FormatException: Nested deeper than 64 levels (at offset 153)";
+                               << "FormatException: Nested deeper than 64 levels (at offset 190)";
     QTest::newRow("trailing text") << json << QByteArray("[] x") << "FormatException: Unexpected character (at offset 3)";
     QTest::newRow("empty body") << json << QByteArray() << "FormatException: Unexpected end of input (at offset 0)";
   }

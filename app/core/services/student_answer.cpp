@@ -52,7 +52,7 @@ qsizetype invalidUtf8At(QByteArrayView bytes) {
   QStringDecoder stream(QStringDecoder::Utf8);
   qsizetype block = 0;
   for (; block < size; block += kBlock) {
-    (void)stream(bytes.sliced(block, std::min(kBlock, size - block)));
+    const QString decoded = stream(bytes.sliced(block, std::min(kBlock, size - block)));
     if (stream.hasError()) break;
   }
   // Everything up to four bytes before the failing block decoded: start on the first sequence
@@ -63,7 +63,7 @@ qsizetype invalidUtf8At(QByteArrayView bytes) {
     qsizetype length = 1;
     for (; length <= 4 && from + length <= size; ++length) {
       QStringDecoder one(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-      (void)one(bytes.sliced(from, length));
+      const QString decoded = one(bytes.sliced(from, length));
       if (!one.hasError()) break;
     }
     if (length > 4 || from + length > size) return from;
@@ -74,7 +74,8 @@ qsizetype invalidUtf8At(QByteArrayView bytes) {
 
 bool isUtf8(QByteArrayView bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  (void)decoder(bytes);
+  // The decoder works when its result becomes a QString.
+  const QString decoded = decoder(bytes);
   return !decoder.hasError();
 }
 
