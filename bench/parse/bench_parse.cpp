@@ -188,7 +188,8 @@ qsizetype nlohmannLessons(const QByteArray& body) {
     };
     auto integer = [&](int at) {
       const auto* v = value(at);
-      if (!v || !v->is_number_integer() || v->is_number_unsigned()) throw Broken{};
+      if (!v || !v->is_number_integer()) throw Broken{};
+      if (v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) throw Broken{};
       return qint64(v->get<std::int64_t>());
     };
     auto string = [&](int at) {
@@ -252,6 +253,7 @@ void printRow(const char* name, const Figure& small, const Figure& large) {
 
 int main(int argc, char** argv) {
   const bool libraries = argc > 1 && std::strcmp(argv[1], "--libraries") == 0;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const QByteArray small = lessonAnswer(1000);
   const QByteArray large = lessonAnswer(100000);
   const QByteArray messages = messageAnswer(100000);
@@ -278,6 +280,15 @@ int main(int argc, char** argv) {
       return [&parser, &body] { return simdjsonLessons(parser, body); };
     };
     printRow("simdjson 3 (dom) + records", measure(small, 1000, simd(small)), measure(large, 100000, simd(large)));
+    auto fresh = [](const QByteArray& body) {
+      return [&body] {
+        simdjson::dom::parser own;
+        if (own.allocate(std::size_t(body.size()), std::size_t(kit::kMaxJsonDepth))) throw Broken{};
+        return simdjsonLessons(own, body);
+      };
+    };
+    printRow("simdjson 3, a new parser each read", measure(small, 1000, fresh(small)),
+             measure(large, 100000, fresh(large)));
     auto rapid = [](const QByteArray& body) { return [&body] { return rapidjsonLessons(body); }; };
     printRow("RapidJSON (Document) + records", measure(small, 1000, rapid(small)),
              measure(large, 100000, rapid(large)));

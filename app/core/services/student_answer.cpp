@@ -229,13 +229,25 @@ auto recordsOf(simdjson::dom::element element) {
   return records;
 }
 
+// simdjson's buffers are some fourteen times the text's size, and fresh memory of that size costs
+// more than the reading itself. One parser per thread keeps them for the next answer; it shrinks to
+// the next answer's size when that is much smaller, so a large answer's memory goes with the next read.
+simdjson::dom::parser& parserFor(std::size_t size) {
+  constexpr std::size_t kFloor = 64 * 1024;
+  thread_local simdjson::dom::parser parser;
+  const std::size_t wanted = std::max(size, kFloor);
+  if (parser.capacity() < wanted || parser.capacity() > 4 * wanted) {
+    if (parser.allocate(wanted, std::size_t(kit::kMaxJsonDepth))) throw NotRead{};
+  }
+  return parser;
+}
+
 // read(root) on simdjson's document of the body, or reference() when that reader does not take it.
 template <class Read, class Reference>
 auto readFast(const QByteArray& contentType, const QByteArray& body, Read read, Reference reference) {
   try {
     const QByteArray bytes = jsonBytes(contentType, body);
-    simdjson::dom::parser parser;
-    if (parser.allocate(std::size_t(bytes.size()), std::size_t(kit::kMaxJsonDepth))) throw NotRead{};
+    simdjson::dom::parser& parser = parserFor(std::size_t(bytes.size()));
     simdjson::dom::element root;
     if (parser.parse(bytes.constData(), std::size_t(bytes.size())).get(root)) throw NotRead{};
     return read(root);
