@@ -4,6 +4,7 @@
 #include "engine_api.h"
 #include "core_app.h"
 #include "kit/failure.h"
+#include "kit/json_reader.h"
 
 namespace platform {
 
@@ -18,10 +19,13 @@ void onEvent(EngineMessengerRef messenger, const char*, const uint8_t* message, 
              EngineResponseHandle response, void*) {
   // {"method": "Messaging#onMessage", "args": <message>}
   try {
-    const auto json = nlohmann::json::parse(message, message + size);
+    const auto json = kit::readJson(std::string_view(reinterpret_cast<const char*>(message), size));
     if (json.value("method", std::string()) == "Messaging#onMessage" && PushMessaging::instance().foregroundSubscribed())
       Q_EMIT PushMessaging::instance().message(PushMessage::fromJson(json.value("args", nlohmann::json())));
+  } catch (const kit::FormatError&) {
+    // Not JSON: nothing to deliver.
   } catch (const nlohmann::json::exception&) {
+    // JSON of another shape ("method" not a text, for instance): nothing to deliver.
   }
   engineApi().sendResponse(messenger, response, nullptr, 0);
 }

@@ -3,6 +3,8 @@
 // (messages, which have none, as the back-end writes them), read again and compared.
 #include <QList>
 
+#include <optional>
+
 #include "core/services/student_answer.h"
 #include "fuzz_check.h"
 #include "kit/failure.h"
@@ -83,6 +85,29 @@ void roundTrip(const char* endpoint, Read read, Write write, const QByteArray& c
   fuzz::check(same(first, second), "round trip changed the records of", QString::fromLatin1(endpoint));
 }
 
+// The list readers read well-formed answers by a faster road than the reference reader
+// (decodeText, readJson, readLessons / readMessages): both must give the same records or the same
+// failure.
+template <class Fast, class Reference>
+void sameAsReference(const char* endpoint, Fast fast, Reference reference, const QByteArray& contentType,
+                     const QByteArray& body) {
+  using Records = decltype(fast(contentType, body));
+  std::optional<Records> a, b;
+  QString failureA, failureB;
+  try {
+    a = fast(contentType, body);
+  } catch (...) {
+    failureA = kit::printedForm(std::current_exception());
+  }
+  try {
+    b = reference(readJson(decodeText(contentType, body)));
+  } catch (...) {
+    failureB = kit::printedForm(std::current_exception());
+  }
+  fuzz::check(a.has_value() == b.has_value() && failureA == failureB && (!a || same(*a, *b)),
+              "the fast reader and the reference reader disagree on", QString::fromLatin1(endpoint));
+}
+
 void readOne(int endpoint, const QByteArray& contentType, const QByteArray& body) {
   switch (endpoint) {
     case 0: {
@@ -107,6 +132,7 @@ void readOne(int endpoint, const QByteArray& contentType, const QByteArray& body
       break;
     }
     case 3:
+      sameAsReference("getLessonsForSubjectAndClass", readLessonsAnswer, readLessons, contentType, body);
       roundTrip("getLessonsForSubjectAndClass", readLessonsAnswer, listOf<Lesson>, contentType, body);
       break;
     case 4:
@@ -116,6 +142,7 @@ void readOne(int endpoint, const QByteArray& contentType, const QByteArray& body
       roundTrip("getClasses", readClassesAnswer, listOf<ClassModel>, contentType, body);
       break;
     case 6:
+      sameAsReference("fetchMessages", readMessagesAnswer, readMessages, contentType, body);
       roundTrip("fetchMessages", readMessagesAnswer, messagesOf, contentType, body);
       break;
     case 7: {

@@ -1,7 +1,7 @@
 // The local back-end's form parsing: a request body (or query) as the back-end reads it. The
 // fields read are encoded again by the client's form encoder, read again and compared, and every
 // integer the back-end accepts is checked against its text.
-#include "core/services/student_answer.h"
+#include "kit/form_codec.h"
 #include "form_fields.h"
 #include "fuzz_check.h"
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "integer is not its decimal text", it.value());
     }
   }
-  const auto second = backend::FormFields::parse(student_answer::formEncode(fields));
+  const auto second = backend::FormFields::parse(kit::formEncode(fields));
   fuzz::check(second && second->values() == first->values(), "form fields changed");
   return 0;
 }

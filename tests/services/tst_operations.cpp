@@ -220,6 +220,44 @@ private Q_SLOTS:
     QCOMPARE(m_server.requests().first().path, pathOf(op));
   }
 
+  // Success is 200 exactly: the other 2xx codes fail each operation, with a body that 200 accepts.
+  void otherSuccessCodesFail_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    struct Case {
+      const char* op;
+      QByteArray body;  // what status 200 accepts
+      QString failure;
+    };
+    const QList<Case> cases{
+        {"login", R"({"status":"success","student_id":7})", "Exception: Failed to login"},
+        {"getStudentInfo", kStudentJson,
+         "Exception: An error occurred while fetching student info: Exception: Failed to load student info"},
+        {"saveToken", "{}", "Exception: Failed to save token"},
+        {"getLessonsForSubjectAndClass", "[" + kLesson1 + "]", "Exception: Failed to load lessons"},
+        {"logout", R"({"status":"success"})",
+         "Exception: Failed to logout: Exception: Failed to logout with status code: %1"},
+        {"markMessageAsRead", "{}", "Exception: Failed to mark message as read"},
+        {"getSubjectsForClass", "[" + kSubject + "]", "Exception: Failed to load subjects"},
+        {"getClasses", "[" + kClass + "]", "Exception: Failed to load classes"},
+        {"fetchMessages", R"({"messages":[)" + kMessageRead + "]}", "Exception: Failed to load messages"},
+        {"fetchNewNotificationCount", R"({"count":3})", "Exception: Failed to load notification count"},
+        {"getSubjects", "[" + kSubject + "]", "Exception: Failed to load subjects"},
+        {"getClassInfo", kClass, "Exception: Failed to load class info"},
+    };
+    for (const Case& c : cases) {
+      for (const int status : {201, 204}) {
+        // A 204 answer carries no body.
+        const QByteArray body = status == 204 ? QByteArray() : c.body;
+        const QString expected = c.failure.contains(QLatin1String("%1")) ? c.failure.arg(status) : c.failure;
+        QTest::addRow("%s %d", c.op, status) << QString::fromLatin1(c.op) << status << body << expected;
+      }
+    }
+  }
+  void otherSuccessCodesFail() { answers(); }
+
   void requests_data() {
     QTest::addColumn<QString>("op");
     QTest::addColumn<QByteArray>("method");

@@ -1,5 +1,8 @@
 #include "fake_server.h"
 
+#include "kit/form_codec.h"
+#include "kit/media_type.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -54,11 +57,6 @@ TestCertificate makeCertificate(const QString& folder, const QString& name) {
 QTemporaryDir& certificateFolder() {
   static QTemporaryDir folder;
   return folder;
-}
-
-QString percentDecoded(QByteArray text) {
-  text.replace('+', ' ');
-  return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
 }
 
 QByteArray reason(int status) {
@@ -176,13 +174,9 @@ void FakeServer::serve(QTcpSocket* socket, int connection) {
     if (buffer.size() < headEnd + 4 + length) break;
     request.body = buffer.mid(headEnd + 4, length);
     buffer.remove(0, headEnd + 4 + length);
-    if (request.header("Content-Type").startsWith("application/x-www-form-urlencoded") && !request.body.isEmpty()) {
-      for (const QByteArray& pair : request.body.split('&')) {
-        const qsizetype eq = pair.indexOf('=');
-        request.form.append(
-            {percentDecoded(eq < 0 ? pair : pair.left(eq)), percentDecoded(eq < 0 ? QByteArray() : pair.mid(eq + 1))});
-      }
-    }
+    // Fields that are not UTF-8 are left out: a test then sees no form at all.
+    if (kit::MediaType::parse(request.header("Content-Type")).type == "application/x-www-form-urlencoded")
+      request.form = kit::formDecode(request.body).value_or(kit::FormFieldList());
 
     const ScriptedAnswer answer = m_answers.value(request.path, ScriptedAnswer{404, {}, {}});
     QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";

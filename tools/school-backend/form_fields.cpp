@@ -1,35 +1,17 @@
 #include "form_fields.h"
 
-#include <QStringDecoder>
+#include "kit/form_codec.h"
 
 namespace backend {
 
-std::optional<QString> decodeUtf8(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = decoder(bytes);
-  if (decoder.hasError()) return std::nullopt;
-  return text;
-}
-
-namespace {
-
-std::optional<QString> decodeComponent(QByteArray part) {
-  part.replace('+', ' ');
-  return decodeUtf8(QByteArray::fromPercentEncoding(part));
-}
-
-}  // namespace
+std::optional<QString> decodeUtf8(const QByteArray& bytes) { return kit::decodeUtf8Strictly(bytes); }
 
 std::optional<FormFields> FormFields::parse(const QByteArray& encoded) {
+  const auto list = kit::formDecode(encoded);
+  if (!list) return std::nullopt;
   FormFields fields;
-  for (const QByteArray& pair : encoded.split('&')) {
-    if (pair.isEmpty()) continue;
-    const qsizetype eq = pair.indexOf('=');
-    const auto name = decodeComponent(eq < 0 ? pair : pair.left(eq));
-    const auto value = decodeComponent(eq < 0 ? QByteArray() : pair.mid(eq + 1));
-    if (!name || !value) return std::nullopt;
-    if (!fields.m_values.contains(*name)) fields.m_values.insert(*name, *value);
-  }
+  for (const auto& [name, value] : *list)
+    if (!fields.m_values.contains(name)) fields.m_values.insert(name, value);
   return fields;
 }
 

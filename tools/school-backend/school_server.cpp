@@ -1,6 +1,7 @@
 #include "school_server.h"
 
 #include "form_fields.h"
+#include "kit/media_type.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,17 +60,11 @@ QByteArray header(const QHttpServerRequest& request, const QByteArray& name) {
 
 // application/x-www-form-urlencoded, with no charset or charset utf-8.
 bool isUtf8Form(const QByteArray& contentType) {
-  const QList<QByteArray> parts = contentType.split(';');
-  if (parts.first().trimmed().toLower() != "application/x-www-form-urlencoded") return false;
-  for (qsizetype i = 1; i < parts.size(); ++i) {
-    const QByteArray parameter = parts[i].trimmed().toLower();
-    if (parameter.startsWith("charset=")) {
-      QByteArray charset = parameter.mid(8);
-      if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"')) charset = charset.mid(1, charset.size() - 2);
-      if (charset != "utf-8" && charset != "utf8") return false;
-    }
-  }
-  return true;
+  const kit::MediaType media = kit::MediaType::parse(contentType);
+  if (media.type != "application/x-www-form-urlencoded") return false;
+  if (!media.charset) return true;
+  const QByteArray charset = media.charset->toLower();
+  return charset == "utf-8" || charset == "utf8";
 }
 
 const char* methodName(Method method) { return method == Method::Get ? "GET" : "POST"; }

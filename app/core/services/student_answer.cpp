@@ -1,8 +1,15 @@
 #include "student_answer.h"
 
+#include <QStringDecoder>
+
+#include <simdjson.h>
+
+#include <algorithm>
+
 #include "features/home/data/models/json_fields.h"
 #include "kit/failure.h"
 #include "kit/json_reader.h"
+#include "kit/media_type.h"
 
 using json_fields::kindOf;
 using json_fields::member;
@@ -32,65 +39,52 @@ Charset charsetNamed(const QByteArray& name) {
   return Charset::Unknown;
 }
 
-struct MediaType {
-  QByteArray type;  // lower case, e.g. "application/json"
-  Charset charset = Charset::None;
-};
-
-MediaType parseContentType(const QByteArray& value) {
-  MediaType media;
-  const QList<QByteArray> parts = value.split(';');
-  media.type = parts.value(0).trimmed().toLower();
-  for (qsizetype i = 1; i < parts.size(); ++i) {
-    const qsizetype eq = parts[i].indexOf('=');
-    if (eq < 0 || parts[i].left(eq).trimmed().toLower() != "charset") continue;
-    QByteArray name = parts[i].mid(eq + 1).trimmed();
-    if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"')) name = name.mid(1, name.size() - 2);
-    media.charset = charsetNamed(name);
-    break;
-  }
-  return media;
+// The charset an answer's Content-Type names; None when it names none.
+Charset charsetOf(const kit::MediaType& media) {
+  return media.charset ? charsetNamed(*media.charset) : Charset::None;
 }
 
-bool isJsonMediaType(const QByteArray& type) { return type == "application/json" || type.endsWith("+json"); }
-
-// Offset of the first byte that is not part of well-formed UTF-8, or -1.
-qsizetype invalidUtf8At(const QByteArray& bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-  const qsizetype n = bytes.size();
-  for (qsizetype i = 0; i < n;) {
-    const unsigned c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
+// Offset of the first byte that does not begin a well-formed UTF-8 sequence, or -1. Called only
+// once a decoder has failed: finds the failing block in one pass, then the sequence within it.
+qsizetype invalidUtf8At(QByteArrayView bytes) {
+  constexpr qsizetype kBlock = 4096;
+  const qsizetype size = bytes.size();
+  QStringDecoder stream(QStringDecoder::Utf8);
+  qsizetype block = 0;
+  for (; block < size; block += kBlock) {
+    const QString decoded = stream(bytes.sliced(block, std::min(kBlock, size - block)));
+    if (stream.hasError()) break;
+  }
+  // Everything up to four bytes before the failing block decoded: start on the first sequence
+  // boundary there (a sequence is at most four bytes long).
+  qsizetype from = std::max<qsizetype>(0, std::min(block, size) - 4);
+  for (int k = 0; k < 3 && from > 0 && (quint8(bytes[from]) & 0xC0) == 0x80; ++k) ++from;
+  while (from < size) {
+    qsizetype length = 1;
+    for (; length <= 4 && from + length <= size; ++length) {
+      QStringDecoder one(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+      const QString decoded = one(bytes.sliced(from, length));
+      if (!one.hasError()) break;
     }
-    int len;
-    char32_t cp;
-    char32_t min;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2, cp = c & 0x1F, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3, cp = c & 0x0F, min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4, cp = c & 0x07, min = 0x10000;
-    } else {
-      return i;
-    }
-    if (i + len > n) return i;
-    for (int k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return i;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
-    i += len;
+    if (length > 4 || from + length > size) return from;
+    from += length;
   }
   return -1;
 }
 
+bool isUtf8(QByteArrayView bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  // The decoder works when its result becomes a QString.
+  const QString decoded = decoder(bytes);
+  return !decoder.hasError();
+}
+
 QString decodeUtf8(const QByteArray& body) {
-  if (const qsizetype at = invalidUtf8At(body); at >= 0)
-    throw kit::FormatError(QStringLiteral("Invalid UTF-8 byte (at offset %1)").arg(at));
-  return QString::fromUtf8(body);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder(body);
+  if (decoder.hasError())
+    throw kit::FormatError(QStringLiteral("Invalid UTF-8 byte (at offset %1)").arg(invalidUtf8At(body)));
+  return text;
 }
 
 QString decodeAscii(const QByteArray& body) {
@@ -152,13 +146,128 @@ Json readBody(const QByteArray& contentType, const QByteArray& body) {
   return student_answer::readJson(student_answer::decodeText(contentType, body));
 }
 
+// ---- The fast reader -----------------------------------------------------------------------------
+// List answers are read by simdjson straight from the body's bytes into records, through the same
+// reading rules (Record::fromFields). What it does not take (text it does not parse, an answer of
+// another shape) goes to the reference reader above, whose failures are the ones callers see.
+// simdjson takes no text that the reference reader refuses and reads every value alike, so both
+// give the same records and the same type errors.
+
+struct NotRead {};
+
+bool isAscii(QByteArrayView bytes) {
+  unsigned char high = 0;
+  for (const char c : bytes) high |= static_cast<unsigned char>(c);
+  return high < 0x80;
+}
+
+// The JSON text's UTF-8 bytes as decodeText would give them: the body itself when it is UTF-8 (the
+// parser checks that as it reads) or ASCII, otherwise its ISO-8859-1 text in UTF-8.
+QByteArray jsonBytes(const QByteArray& contentType, const QByteArray& body) {
+  const kit::MediaType media = kit::MediaType::parse(contentType);
+  const Charset charset = charsetOf(media);
+  const bool utf8 = charset == Charset::Utf8 || (charset == Charset::None && media.isJson());
+  if (utf8 || isAscii(body)) return body;
+  if (charset == Charset::Ascii) throw NotRead{};  // a decoding failure
+  return QString::fromLatin1(body).toUtf8();
+}
+
+json_fields::Field fieldOf(simdjson::dom::element value) {
+  using Kind = json_fields::Field::Kind;
+  json_fields::Field field;
+  switch (value.type()) {
+    case simdjson::dom::element_type::NULL_VALUE:
+      field.kind = Kind::Null;
+      break;
+    case simdjson::dom::element_type::BOOL:
+      field.kind = Kind::Boolean;
+      break;
+    case simdjson::dom::element_type::INT64:
+      field.kind = Kind::Integer;
+      field.integer = value.get_int64().value_unsafe();
+      break;
+    case simdjson::dom::element_type::UINT64:  // only for values above the signed range
+      field.kind = Kind::IntegerOutOfRange;
+      break;
+    case simdjson::dom::element_type::DOUBLE:
+      field.kind = Kind::Real;
+      field.real = value.get_double().value_unsafe();
+      break;
+    case simdjson::dom::element_type::STRING:
+      field.kind = Kind::Text;
+      field.text = value.get_string().value_unsafe();
+      break;
+    case simdjson::dom::element_type::ARRAY:
+      field.kind = Kind::List;
+      break;
+    case simdjson::dom::element_type::OBJECT:
+      field.kind = Kind::Map;
+      break;
+  }
+  return field;
+}
+
+// One pass over the members, so a wide object costs its size; a repeated member's last value counts.
+template <class Record>
+auto recordOf(simdjson::dom::element element) {
+  simdjson::dom::object object;
+  if (element.get_object().get(object)) throw NotRead{};
+  json_fields::Fields<Record::kMembers.size()> fields;
+  for (const auto field : object)
+    if (const int at = json_fields::indexOf(Record::kMembers, field.key); at >= 0)
+      fields[std::size_t(at)] = fieldOf(field.value);
+  return Record::fromFields(fields);
+}
+
+template <class Record>
+auto recordsOf(simdjson::dom::element element) {
+  simdjson::dom::array array;
+  if (element.get_array().get(array)) throw NotRead{};
+  QList<decltype(recordOf<Record>(element))> records;
+  records.reserve(qsizetype(array.size()));
+  for (const simdjson::dom::element item : array) records.append(recordOf<Record>(item));
+  return records;
+}
+
+// simdjson's buffers are some fourteen times the text's size, and fresh memory of that size costs
+// more than the reading itself. One parser per thread keeps them for the next answer; it shrinks to
+// the next answer's size when that is much smaller, so a large answer's memory goes with the next read.
+simdjson::dom::parser& parserFor(std::size_t size) {
+  constexpr std::size_t kFloor = 64 * 1024;
+  thread_local simdjson::dom::parser parser;
+  const std::size_t wanted = std::max(size, kFloor);
+  if (parser.capacity() < wanted || parser.capacity() > 4 * wanted) {
+    if (parser.allocate(wanted, std::size_t(kit::kMaxJsonDepth))) throw NotRead{};
+  }
+  return parser;
+}
+
+// read(root) on simdjson's document of the body, or reference() when that reader does not take it.
+template <class Read, class Reference>
+auto readFast(const QByteArray& contentType, const QByteArray& body, Read read, Reference reference) {
+  try {
+    const QByteArray bytes = jsonBytes(contentType, body);
+    simdjson::dom::parser& parser = parserFor(std::size_t(bytes.size()));
+    simdjson::dom::element root;
+    if (parser.parse(bytes.constData(), std::size_t(bytes.size())).get(root)) throw NotRead{};
+    return read(root);
+  } catch (const NotRead&) {
+    return reference();
+  }
+}
+
+template <class Record, class Reference>
+auto readRecordList(const QByteArray& contentType, const QByteArray& body, Reference reference) {
+  return readFast(contentType, body, recordsOf<Record>, reference);
+}
+
 }  // namespace
 
 namespace student_answer {
 
 QString decodeText(const QByteArray& contentType, const QByteArray& body) {
-  const MediaType media = parseContentType(contentType);
-  switch (media.charset) {
+  const kit::MediaType media = kit::MediaType::parse(contentType);
+  switch (charsetOf(media)) {
     case Charset::Utf8:
       return decodeUtf8(body);
     case Charset::Ascii:
@@ -170,38 +279,11 @@ QString decodeText(const QByteArray& contentType, const QByteArray& body) {
       break;
   }
   // JSON is UTF-8; bytes that are not fall back to ISO-8859-1 like any answer without charset.
-  if (isJsonMediaType(media.type) && invalidUtf8At(body) < 0) return QString::fromUtf8(body);
+  if (media.isJson() && isUtf8(body)) return QString::fromUtf8(body);
   return QString::fromLatin1(body);
 }
 
 Json readJson(const QString& text) { return kit::readOrderedJson(text.toStdString()); }
-
-QByteArray formEncode(const QList<std::pair<QString, QString>>& fields) {
-  static const char kHex[] = "0123456789ABCDEF";
-  auto encode = [](QByteArray& out, const QString& text) {
-    for (const char ch : text.toUtf8()) {
-      const auto c = static_cast<unsigned char>(ch);
-      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' ||
-          c == '.' || c == '_') {
-        out += char(c);
-      } else if (c == ' ') {
-        out += '+';
-      } else {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-      }
-    }
-  };
-  QByteArray out;
-  for (const auto& [name, value] : fields) {
-    if (!out.isEmpty()) out += '&';
-    encode(out, name);
-    out += '=';
-    encode(out, value);
-  }
-  return out;
-}
 
 QList<Lesson> readLessons(const Json& answer) {
   requireKind(answer.is_array(), "getLessonsForSubjectAndClass answer", "a list", answer);
@@ -243,23 +325,36 @@ LogoutAnswer readLogoutAnswer(const QByteArray& contentType, const QByteArray& b
 }
 
 QList<Lesson> readLessonsAnswer(const QByteArray& contentType, const QByteArray& body) {
-  return readLessons(readBody(contentType, body));
+  return readRecordList<Lesson>(contentType, body, [&] { return readLessons(readBody(contentType, body)); });
 }
 
 QList<Subject> readSubjectsForClassAnswer(const QByteArray& contentType, const QByteArray& body) {
-  const Json json = readBody(contentType, body);
-  if (!json.is_array()) failWith("Failed to parse subjects");
-  return readRecords<Subject>(json);
+  return readRecordList<Subject>(contentType, body, [&] {
+    const Json json = readBody(contentType, body);
+    if (!json.is_array()) failWith("Failed to parse subjects");
+    return readRecords<Subject>(json);
+  });
 }
 
 QList<ClassModel> readClassesAnswer(const QByteArray& contentType, const QByteArray& body) {
-  const Json json = readBody(contentType, body);
-  requireKind(json.is_array(), "getClasses answer", "a list", json);
-  return readRecords<ClassModel>(json);
+  return readRecordList<ClassModel>(contentType, body, [&] {
+    const Json json = readBody(contentType, body);
+    requireKind(json.is_array(), "getClasses answer", "a list", json);
+    return readRecords<ClassModel>(json);
+  });
 }
 
 QList<MessagePtr> readMessagesAnswer(const QByteArray& contentType, const QByteArray& body) {
-  return readMessages(readBody(contentType, body));
+  const auto messagesOf = [](simdjson::dom::element root) {
+    simdjson::dom::object object;
+    if (root.get_object().get(object)) throw NotRead{};
+    std::optional<simdjson::dom::element> list;
+    for (const auto field : object)
+      if (field.key == "messages") list = field.value;  // a repeated member: the last counts
+    if (!list) throw NotRead{};
+    return recordsOf<Message>(*list);
+  };
+  return readFast(contentType, body, messagesOf, [&] { return readMessages(readBody(contentType, body)); });
 }
 
 qint64 readNotificationCountAnswer(const QByteArray& contentType, const QByteArray& body) {
@@ -272,9 +367,11 @@ qint64 readNotificationCountAnswer(const QByteArray& contentType, const QByteArr
 }
 
 QList<Subject> readSubjectsAnswer(const QByteArray& contentType, const QByteArray& body) {
-  const Json json = readBody(contentType, body);
-  requireKind(json.is_array(), "getSubjects answer", "a list", json);
-  return readRecords<Subject>(json);
+  return readRecordList<Subject>(contentType, body, [&] {
+    const Json json = readBody(contentType, body);
+    requireKind(json.is_array(), "getSubjects answer", "a list", json);
+    return readRecords<Subject>(json);
+  });
 }
 
 ClassModel readClassInfoAnswer(const QByteArray& contentType, const QByteArray& body) {

@@ -29,14 +29,15 @@ using Json = nlohmann::ordered_json;
 [[nodiscard]] QString decodeText(const QByteArray& contentType, const QByteArray& body);
 // Throws kit::FormatError when the text is not JSON or nests deeper than kit::kMaxJsonDepth.
 [[nodiscard]] Json readJson(const QString& text);
-// Form fields encoded for HTML forms in UTF-8 (a space as "+"), joined by "&".
-[[nodiscard]] QByteArray formEncode(const QList<std::pair<QString, QString>>& fields);
 
 // The answers of getLessonsForSubjectAndClass and fetchMessages, already read as JSON.
 [[nodiscard]] QList<Lesson> readLessons(const Json& answer);
 [[nodiscard]] QList<MessagePtr> readMessages(const Json& answer);
 
 // ---- One reader per endpoint whose answer is read -------------------------------------------
+// The list answers are read straight from the body's bytes with simdjson when it takes them; any
+// other answer, and any text simdjson does not take, through decodeText, readJson and fromJson.
+// Both roads give the same records and the same failures.
 
 // login: the id of the student to fetch next. A refusal throws AppException with its "message".
 [[nodiscard]] qint64 readLoginAnswer(const QByteArray& contentType, const QByteArray& body);

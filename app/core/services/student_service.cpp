@@ -7,10 +7,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <functional>
+
 #include "core/prefs.h"
 #include "device_info.h"
 #include "features/home/data/models/json_fields.h"
 #include "kit/failure.h"
+#include "kit/form_codec.h"
 #include "kit/log.h"
 #include "kit/tls.h"
 
@@ -71,14 +74,17 @@ QCoro::Task<Answer> send(QString urlText, std::optional<QByteArray> form) {
   co_return answer;
 }
 
-QCoro::Task<Answer> post(const StudentService::State& state, const char* path,
-                         const QList<std::pair<QString, QString>>& fields) {
-  return send(state.baseUrl + QLatin1String(path), student_answer::formEncode(fields));
-}
+using StatePtr = std::shared_ptr<StudentService::State>;
+using Fields = QList<std::pair<QString, QString>>;
 
-QCoro::Task<Answer> get(const StudentService::State& state, const QString& pathAndQuery) {
-  return send(state.baseUrl + pathAndQuery, std::nullopt);
-}
+// A POST with its form fields, or a GET (path with its query) when there are none.
+struct Request {
+  QString path;
+  std::optional<Fields> form;
+};
+
+Request post(const char* path, Fields fields) { return {QLatin1String(path), std::move(fields)}; }
+Request get(QString pathAndQuery) { return {std::move(pathAndQuery), std::nullopt}; }
 
 QString number(qint64 value) { return QString::number(value); }
 
@@ -88,18 +94,38 @@ void printStatus(const Answer& answer) {
 
 [[noreturn]] void failWith(const char* message) { throw kit::AppException(QString::fromLatin1(message)); }
 
+// The one road of every operation: send, print the operation's lines once answered, fail with
+// `failure` on any status but 200 (when failure is null, read sees every status), read.
+template <class Result>
+QCoro::Task<Result> exchange(StatePtr state, Request request, const char* failure,
+                             std::function<Result(const Answer&)> read,
+                             std::function<void(const Answer&)> print = {}) {
+  std::optional<QByteArray> body;
+  if (request.form) body = kit::formEncode(*request.form);
+  const Answer answer = co_await send(state->baseUrl + request.path, std::move(body));
+  if (print) print(answer);
+  if (failure && answer.status != 200) failWith(failure);
+  co_return read(answer);
+}
+
+// Reads the answer with one of student_answer's readers.
+template <class Result>
+std::function<Result(const Answer&)> with(Result (*reader)(const QByteArray&, const QByteArray&)) {
+  return [reader](const Answer& answer) { return reader(answer.contentType, answer.body); };
+}
+
+// For the operations that only look at the status.
+void bodyNotRead(const Answer&) {}
+
 // ---- Operations -------------------------------------------------------------------------------
 // Each takes the shared state by value so that it never touches a StudentService that is gone.
-
-using StatePtr = std::shared_ptr<StudentService::State>;
 
 QCoro::Task<Student> fetchStudent(StatePtr state, qint64 studentId) {
   try {
     // Built outside the co_await: g++ 12 rejects a brace list inside one.
-    auto request = post(*state, "/get_student_info.php", {{QStringLiteral("student_id"), number(studentId)}});
-    const Answer answer = co_await std::move(request);
-    if (answer.status != 200) failWith("Failed to load student info");
-    co_return student_answer::readStudentInfoAnswer(answer.contentType, answer.body);
+    auto request = exchange<Student>(state, post("/get_student_info.php", {{"student_id", number(studentId)}}),
+                                     "Failed to load student info", with(student_answer::readStudentInfoAnswer));
+    co_return co_await std::move(request);
   } catch (...) {
     const QString printed = kit::printedForm(std::current_exception());
     kit::console() << QStringLiteral("Error: ") + printed;
@@ -113,13 +139,12 @@ QCoro::Task<> initDeviceId(StatePtr state) { state->deviceId = co_await state->d
 // before any request is sent.
 QCoro::Task<qint64> signIn(StatePtr state, std::optional<QCoro::Task<>> init, QString personalId, QString password) {
   if (init) co_await std::move(*init);
-  auto request = post(*state, "/login.php",
-                      {{QStringLiteral("personal_id"), personalId},
-                       {QStringLiteral("password"), password},
-                       {QStringLiteral("device_id"), state->deviceId.value_or(QString())}});
-  const Answer answer = co_await std::move(request);
-  if (answer.status != 200) failWith("Failed to login");
-  const qint64 studentId = student_answer::readLoginAnswer(answer.contentType, answer.body);
+  auto request = exchange<qint64>(state,
+                                 post("/login.php", {{"personal_id", personalId},
+                                                     {"password", password},
+                                                     {"device_id", state->deviceId.value_or(QString())}}),
+                                 "Failed to login", with(student_answer::readLoginAnswer));
+  const qint64 studentId = co_await std::move(request);
 
   const Student student = co_await fetchStudent(state, studentId);
   Json stored = student.toJson();
@@ -131,20 +156,22 @@ QCoro::Task<qint64> signIn(StatePtr state, std::optional<QCoro::Task<>> init, QS
 QCoro::Task<> signOut(StatePtr state, QString personalId) {
   kit::console() << QStringLiteral("Attempting to log out with personal_id: ") + personalId;
   try {
-    auto request = post(*state, "/logout.php", {{QStringLiteral("personal_id"), personalId}});
-    const Answer answer = co_await std::move(request);
-    if (answer.status == 200) {
-      const auto [success, message] = student_answer::readLogoutAnswer(answer.contentType, answer.body);
-      if (success) {
-        kit::console() << QStringLiteral("Logout successful");
-        co_return;
+    // Every status reaches the reader: a status but 200 has lines and a message of its own.
+    auto request = exchange<void>(state, post("/logout.php", {{"personal_id", personalId}}), nullptr, [](const Answer& answer) {
+      if (answer.status == 200) {
+        const auto [success, message] = student_answer::readLogoutAnswer(answer.contentType, answer.body);
+        if (success) {
+          kit::console() << QStringLiteral("Logout successful");
+          return;
+        }
+        kit::console() << QStringLiteral("Logout failed: ") + message.value_or(QStringLiteral("null"));
+        if (message) throw kit::AppException(*message);
+        throw kit::AppException();
       }
-      kit::console() << QStringLiteral("Logout failed: ") + message.value_or(QStringLiteral("null"));
-      if (message) throw kit::AppException(*message);
-      throw kit::AppException();
-    }
-    kit::console() << QStringLiteral("Server error: ") + QString::number(answer.status);
-    throw kit::AppException(QStringLiteral("Failed to logout with status code: ") + QString::number(answer.status));
+      kit::console() << QStringLiteral("Server error: ") + QString::number(answer.status);
+      throw kit::AppException(QStringLiteral("Failed to logout with status code: ") + QString::number(answer.status));
+    });
+    co_await std::move(request);
   } catch (...) {
     const QString printed = kit::printedForm(std::current_exception());
     kit::console() << QStringLiteral("Logout error: ") + printed;
@@ -153,71 +180,61 @@ QCoro::Task<> signOut(StatePtr state, QString personalId) {
 }
 
 QCoro::Task<> sendToken(StatePtr state, qint64 studentId) {
-  auto request = post(*state, "/save_token.php",
-                      {{QStringLiteral("student_id"), number(studentId)},
-                       {QStringLiteral("token"), QString::fromUtf8(brenvale::settings::kTokenMarker)}});
-  const Answer answer = co_await std::move(request);
-  if (answer.status != 200) failWith("Failed to save token");
+  return exchange<void>(state,
+                        post("/save_token.php", {{"student_id", number(studentId)},
+                                                 {"token", QString::fromUtf8(brenvale::settings::kTokenMarker)}}),
+                        "Failed to save token", bodyNotRead);
 }
 
 QCoro::Task<QList<Lesson>> lessonsFor(StatePtr state, QString subject, qint64 classId) {
-  auto request = post(*state, "/get_lessons_for_subject_and_class.php",
-                      {{QStringLiteral("subject"), subject}, {QStringLiteral("class_id"), number(classId)}});
-  const Answer answer = co_await std::move(request);
-  kit::console() << subject;
-  kit::console() << number(classId);
-  printStatus(answer);
-  if (answer.status != 200) failWith("Failed to load lessons");
-  co_return student_answer::readLessonsAnswer(answer.contentType, answer.body);
+  return exchange<QList<Lesson>>(state,
+                                 post("/get_lessons_for_subject_and_class.php",
+                                      {{"subject", subject}, {"class_id", number(classId)}}),
+                                 "Failed to load lessons", with(student_answer::readLessonsAnswer),
+                                 [subject, classId](const Answer& answer) {
+                                   kit::console() << subject;
+                                   kit::console() << number(classId);
+                                   printStatus(answer);
+                                 });
 }
 
 QCoro::Task<> markRead(StatePtr state, qint64 messageId) {
-  auto request = post(*state, "/mark_message_as_read.php", {{QStringLiteral("message_id"), number(messageId)}});
-  const Answer answer = co_await std::move(request);
-  printStatus(answer);
-  if (answer.status != 200) failWith("Failed to mark message as read");
+  return exchange<void>(state, post("/mark_message_as_read.php", {{"message_id", number(messageId)}}),
+                        "Failed to mark message as read", bodyNotRead, printStatus);
 }
 
 QCoro::Task<QList<Subject>> subjectsForClass(StatePtr state, qint64 classId) {
-  auto request = post(*state, "/get_class_subjects.php", {{QStringLiteral("class_id"), number(classId)}});
-  const Answer answer = co_await std::move(request);
-  printStatus(answer);
-  if (answer.status != 200) failWith("Failed to load subjects");
-  co_return student_answer::readSubjectsForClassAnswer(answer.contentType, answer.body);
+  return exchange<QList<Subject>>(state, post("/get_class_subjects.php", {{"class_id", number(classId)}}),
+                                  "Failed to load subjects", with(student_answer::readSubjectsForClassAnswer),
+                                  printStatus);
 }
 
 QCoro::Task<QList<ClassModel>> classes(StatePtr state) {
-  const Answer answer = co_await get(*state, QStringLiteral("/get_classes.php"));
-  if (answer.status != 200) failWith("Failed to load classes");
-  co_return student_answer::readClassesAnswer(answer.contentType, answer.body);
+  return exchange<QList<ClassModel>>(state, get(QStringLiteral("/get_classes.php")), "Failed to load classes",
+                                     with(student_answer::readClassesAnswer));
 }
 
 QCoro::Task<QList<MessagePtr>> messages(StatePtr state, qint64 studentId) {
-  const Answer answer = co_await get(*state, QStringLiteral("/fetch_messages.php?student_id=") + number(studentId));
-  printStatus(answer);
-  if (answer.status != 200) failWith("Failed to load messages");
-  co_return student_answer::readMessagesAnswer(answer.contentType, answer.body);
+  return exchange<QList<MessagePtr>>(state, get(QStringLiteral("/fetch_messages.php?student_id=") + number(studentId)),
+                                     "Failed to load messages", with(student_answer::readMessagesAnswer),
+                                     printStatus);
 }
 
 QCoro::Task<qint64> notificationCount(StatePtr state, qint64 studentId) {
-  const Answer answer = co_await get(*state, QStringLiteral("/new_notifications_count.php?student_id=") +
-                                                 number(studentId) + QStringLiteral("&count=true"));
-  if (answer.status != 200) failWith("Failed to load notification count");
-  co_return student_answer::readNotificationCountAnswer(answer.contentType, answer.body);
+  return exchange<qint64>(state,
+                          get(QStringLiteral("/new_notifications_count.php?student_id=") + number(studentId) +
+                              QStringLiteral("&count=true")),
+                          "Failed to load notification count", with(student_answer::readNotificationCountAnswer));
 }
 
 QCoro::Task<QList<Subject>> subjects(StatePtr state, qint64 classId) {
-  auto request = post(*state, "/get_subjects.php", {{QStringLiteral("class_id"), number(classId)}});
-  const Answer answer = co_await std::move(request);
-  if (answer.status != 200) failWith("Failed to load subjects");
-  co_return student_answer::readSubjectsAnswer(answer.contentType, answer.body);
+  return exchange<QList<Subject>>(state, post("/get_subjects.php", {{"class_id", number(classId)}}),
+                                  "Failed to load subjects", with(student_answer::readSubjectsAnswer));
 }
 
 QCoro::Task<ClassModel> classInfo(StatePtr state, qint64 classId) {
-  auto request = post(*state, "/get_class_info.php", {{QStringLiteral("class_id"), number(classId)}});
-  const Answer answer = co_await std::move(request);
-  if (answer.status != 200) failWith("Failed to load class info");
-  co_return student_answer::readClassInfoAnswer(answer.contentType, answer.body);
+  return exchange<ClassModel>(state, post("/get_class_info.php", {{"class_id", number(classId)}}),
+                              "Failed to load class info", with(student_answer::readClassInfoAnswer));
 }
 
 QCoro::Task<QString> askDeviceInfo() {

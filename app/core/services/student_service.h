@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-// Answers are read by the plain functions of student_answer (decodeText, readJson, formEncode,
-// readLessons, readMessages and one reader per endpoint).
+// Answers are read by the plain functions of student_answer (decodeText, readJson, readLessons,
+// readMessages and one reader per endpoint); form bodies are encoded by kit/form_codec.h.
 #include "student_answer.h"
 
 #include "features/home/data/models/classes_model.h"

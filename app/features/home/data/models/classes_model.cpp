@@ -8,11 +8,16 @@ ClassModel::ClassModel(qint64 classId, QString className, QString icon)
     : classId(classId), className(std::move(className)), icon(std::move(icon)) {}
 
 ClassModel ClassModel::fromJson(const Json& object) {
+  requireObject(object, "ClassModel");
+  return fromFields(fieldsOf(object, kMembers));
+}
+
+ClassModel ClassModel::fromFields(const Fields<3>& f) {
   static constexpr const char* kRecord = "ClassModel";
-  requireObject(object, kRecord);
+  const auto& n = kMembers;
   // Braces: members are read in table order, so the first broken one is reported.
-  return ClassModel{requiredInt(object, kRecord, "class_id"), requiredText(object, kRecord, "class_name"),
-                    requiredText(object, kRecord, "icon")};
+  return ClassModel{requiredInt(f[0], kRecord, n[0]), requiredText(f[1], kRecord, n[1]),
+                    requiredText(f[2], kRecord, n[2])};
 }
 
 Json ClassModel::toJson() const {

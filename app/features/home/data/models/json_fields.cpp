@@ -6,30 +6,77 @@
 
 namespace json_fields {
 
-QString kindOf(const Json* value) {
-  if (!value) return QStringLiteral("nothing");
+Field fieldOf(const Json* value) {
+  Field field;
+  if (!value) return field;
   switch (value->type()) {
     case Json::value_t::null:
-      return QStringLiteral("null");
+      field.kind = Field::Kind::Null;
+      break;
     case Json::value_t::boolean:
-      return QStringLiteral("a boolean");
+      field.kind = Field::Kind::Boolean;
+      break;
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-      return intOf(*value) ? QStringLiteral("an integer") : QStringLiteral("an integer out of range");
+      if (const auto i = intOf(*value)) {
+        field.kind = Field::Kind::Integer;
+        field.integer = *i;
+      } else {
+        field.kind = Field::Kind::IntegerOutOfRange;
+      }
+      break;
     case Json::value_t::number_float:
-      return QStringLiteral("a real number");
+      field.kind = Field::Kind::Real;
+      field.real = value->get<double>();
+      break;
     case Json::value_t::string:
-      return QStringLiteral("a text");
+      field.kind = Field::Kind::Text;
+      field.text = value->get_ref<const std::string&>();
+      break;
     case Json::value_t::array:
-      return QStringLiteral("a list");
+      field.kind = Field::Kind::List;
+      break;
     case Json::value_t::object:
-      return QStringLiteral("a map");
+      field.kind = Field::Kind::Map;
+      break;
     default:
-      return QStringLiteral("binary data");
+      field.kind = Field::Kind::Binary;
+      break;
   }
+  return field;
 }
 
+QString kindOf(const Field& field) {
+  switch (field.kind) {
+    case Field::Kind::Missing:
+      return QStringLiteral("nothing");
+    case Field::Kind::Null:
+      return QStringLiteral("null");
+    case Field::Kind::Boolean:
+      return QStringLiteral("a boolean");
+    case Field::Kind::Integer:
+      return QStringLiteral("an integer");
+    case Field::Kind::IntegerOutOfRange:
+      return QStringLiteral("an integer out of range");
+    case Field::Kind::Real:
+      return QStringLiteral("a real number");
+    case Field::Kind::Text:
+      return QStringLiteral("a text");
+    case Field::Kind::List:
+      return QStringLiteral("a list");
+    case Field::Kind::Map:
+      return QStringLiteral("a map");
+    case Field::Kind::Binary:
+      break;
+  }
+  return QStringLiteral("binary data");
+}
+
+QString kindOf(const Json* value) { return kindOf(fieldOf(value)); }
+
 QString toQString(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+QString toQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 std::string toUtf8(const QString& text) { return text.toStdString(); }
 
@@ -49,8 +96,8 @@ std::optional<qint64> intOf(const Json& value) {
 }
 
 namespace {
-QString where(const char* record, const char* name) {
-  return QString::fromLatin1(record) + QLatin1Char('.') + QString::fromLatin1(name);
+QString where(const char* record, std::string_view name) {
+  return QString::fromLatin1(record) + QLatin1Char('.') + QLatin1String(name.data(), qsizetype(name.size()));
 }
 }  // namespace
 
@@ -59,40 +106,31 @@ void requireObject(const Json& value, const char* record) {
     throw kit::TypeError::mismatch(QString::fromLatin1(record), QStringLiteral("a map"), kindOf(&value));
 }
 
-qint64 requiredInt(const Json& object, const char* record, const char* name) {
-  const Json* v = member(object, name);
-  if (v) {
-    if (const auto i = intOf(*v)) return *i;
-  }
-  throw kit::TypeError::mismatch(where(record, name), QStringLiteral("an integer"), kindOf(v));
+qint64 requiredInt(const Field& value, const char* record, std::string_view name) {
+  if (value.kind == Field::Kind::Integer) return value.integer;
+  throw kit::TypeError::mismatch(where(record, name), QStringLiteral("an integer"), kindOf(value));
 }
 
-QString requiredText(const Json& object, const char* record, const char* name) {
-  const Json* v = member(object, name);
-  if (v && v->is_string()) return toQString(v->get_ref<const std::string&>());
-  throw kit::TypeError::mismatch(where(record, name), QStringLiteral("a text"), kindOf(v));
+QString requiredText(const Field& value, const char* record, std::string_view name) {
+  if (value.kind == Field::Kind::Text) return toQString(value.text);
+  throw kit::TypeError::mismatch(where(record, name), QStringLiteral("a text"), kindOf(value));
 }
 
-QString textOrEmpty(const Json& object, const char* record, const char* name) {
-  const Json* v = member(object, name);
-  if (!v || v->is_null()) return QString();
-  if (v->is_string()) return toQString(v->get_ref<const std::string&>());
-  throw kit::TypeError::mismatch(where(record, name), QStringLiteral("a text or null"), kindOf(v));
+QString textOrEmpty(const Field& value, const char* record, std::string_view name) {
+  if (value.kind == Field::Kind::Missing || value.kind == Field::Kind::Null) return QString();
+  if (value.kind == Field::Kind::Text) return toQString(value.text);
+  throw kit::TypeError::mismatch(where(record, name), QStringLiteral("a text or null"), kindOf(value));
 }
 
-std::optional<QString> optionalText(const Json& object, const char* record, const char* name) {
-  const Json* v = member(object, name);
-  if (!v || v->is_null()) return std::nullopt;
-  if (v->is_string()) return toQString(v->get_ref<const std::string&>());
-  throw kit::TypeError::mismatch(where(record, name), QStringLiteral("a text or null"), kindOf(v));
+std::optional<QString> optionalText(const Field& value, const char* record, std::string_view name) {
+  if (value.kind == Field::Kind::Missing || value.kind == Field::Kind::Null) return std::nullopt;
+  if (value.kind == Field::Kind::Text) return toQString(value.text);
+  throw kit::TypeError::mismatch(where(record, name), QStringLiteral("a text or null"), kindOf(value));
 }
 
-bool equalsOne(const Json& object, const char* name) {
-  const Json* v = member(object, name);
-  if (!v) return false;
-  if (v->is_number_float()) return v->get<double>() == 1.0;
-  if (const auto i = v->is_number() ? intOf(*v) : std::nullopt) return *i == 1;
-  return false;
+bool equalsOne(const Field& value) {
+  if (value.kind == Field::Kind::Real) return value.real == 1.0;
+  return value.kind == Field::Kind::Integer && value.integer == 1;
 }
 
 }  // namespace json_fields

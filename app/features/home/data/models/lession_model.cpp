@@ -19,14 +19,18 @@ Lesson::Lesson(qint64 lessonId, qint64 subjectId, QString title, QString teacher
       videoDuration(std::move(videoDuration)) {}
 
 Lesson Lesson::fromJson(const Json& object) {
+  requireObject(object, "Lesson");
+  return fromFields(fieldsOf(object, kMembers));
+}
+
+Lesson Lesson::fromFields(const Fields<10>& f) {
   static constexpr const char* kRecord = "Lesson";
-  requireObject(object, kRecord);
+  const auto& n = kMembers;
   // Braces: members are read in table order, so the first broken one is reported.
-  return Lesson{requiredInt(object, kRecord, "lesson_id"),  requiredInt(object, kRecord, "subject_id"),
-                requiredText(object, kRecord, "title"),     requiredText(object, kRecord, "teacher"),
-                requiredText(object, kRecord, "time"),      requiredText(object, kRecord, "lesson_date"),
-                requiredText(object, kRecord, "video_url"), requiredText(object, kRecord, "description"),
-                optionalText(object, kRecord, "thumbnail"), optionalText(object, kRecord, "video_duration")};
+  return Lesson{requiredInt(f[0], kRecord, n[0]),  requiredInt(f[1], kRecord, n[1]),  requiredText(f[2], kRecord, n[2]),
+                requiredText(f[3], kRecord, n[3]), requiredText(f[4], kRecord, n[4]), requiredText(f[5], kRecord, n[5]),
+                requiredText(f[6], kRecord, n[6]), requiredText(f[7], kRecord, n[7]), optionalText(f[8], kRecord, n[8]),
+                optionalText(f[9], kRecord, n[9])};
 }
 
 namespace {

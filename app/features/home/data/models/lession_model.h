@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 #include <nlohmann/json.hpp>
+
+#include "json_fields.h"
 #include <optional>
 
 class Lesson {
@@ -29,6 +31,9 @@ public:
 
   // Throws kit::TypeError when a member breaks its reading rule.
   [[nodiscard]] static Lesson fromJson(const nlohmann::ordered_json& object);
+  // The members fromJson reads, in table order, and the record from their values.
+  static constexpr json_fields::MemberNames<10> kMembers{"lesson_id", "subject_id", "title", "teacher", "time", "lesson_date", "video_url", "description", "thumbnail", "video_duration"};
+  [[nodiscard]] static Lesson fromFields(const json_fields::Fields<10>& fields);
   // Ten members in table order; "thumbnail" and "video_duration" are null when absent.
   [[nodiscard]] nlohmann::ordered_json toJson() const;
 

@@ -14,15 +14,20 @@ Message::Message(qint64 id, QString title, QString body, QString image, bool isR
       m_isRead(isRead) {}
 
 std::shared_ptr<Message> Message::fromJson(const Json& object) {
+  requireObject(object, "Message");
+  return fromFields(fieldsOf(object, kMembers));
+}
+
+std::shared_ptr<Message> Message::fromFields(const Fields<6>& f) {
   static constexpr const char* kRecord = "Message";
-  requireObject(object, kRecord);
+  const auto& n = kMembers;
   // Members are read in table order so that the first broken one is the one reported.
-  auto id = requiredInt(object, kRecord, "id");
-  auto title = requiredText(object, kRecord, "title");
-  auto body = requiredText(object, kRecord, "body");
-  auto image = textOrEmpty(object, kRecord, "image");
-  const bool isRead = equalsOne(object, "is_read");
-  auto createdAt = requiredText(object, kRecord, "created_at");
+  auto id = requiredInt(f[0], kRecord, n[0]);
+  auto title = requiredText(f[1], kRecord, n[1]);
+  auto body = requiredText(f[2], kRecord, n[2]);
+  auto image = textOrEmpty(f[3], kRecord, n[3]);
+  const bool isRead = equalsOne(f[4]);
+  auto createdAt = requiredText(f[5], kRecord, n[5]);
   return std::make_shared<Message>(id, std::move(title), std::move(body), std::move(image), isRead,
                                    std::move(createdAt));
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "json_fields.h"
+
 class Message : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -25,6 +27,9 @@ public:
 
   // Throws kit::TypeError when a member breaks its reading rule ("is_read" never does).
   [[nodiscard]] static std::shared_ptr<Message> fromJson(const nlohmann::ordered_json& object);
+  // The members fromJson reads, in table order, and the record from their values.
+  static constexpr json_fields::MemberNames<6> kMembers{"id", "title", "body", "image", "is_read", "created_at"};
+  [[nodiscard]] static std::shared_ptr<Message> fromFields(const json_fields::Fields<6>& fields);
 
   qint64 id;
   QString title;

@@ -15,13 +15,17 @@ Student::Student(qint64 studentId, QString name, QString email, QString password
       deviceId(std::move(deviceId)) {}
 
 Student Student::fromJson(const Json& object) {
+  requireObject(object, "Student");
+  return fromFields(fieldsOf(object, kMembers));
+}
+
+Student Student::fromFields(const Fields<7>& f) {
   static constexpr const char* kRecord = "Student";
-  requireObject(object, kRecord);
+  const auto& n = kMembers;
   // Braces: members are read in table order, so the first broken one is reported.
-  return Student{requiredInt(object, kRecord, "student_id"),   requiredText(object, kRecord, "name"),
-                 requiredText(object, kRecord, "email"),       requiredText(object, kRecord, "password"),
-                 requiredText(object, kRecord, "personal_id"), requiredInt(object, kRecord, "class_id"),
-                 textOrEmpty(object, kRecord, "device_id")};
+  return Student{requiredInt(f[0], kRecord, n[0]),  requiredText(f[1], kRecord, n[1]), requiredText(f[2], kRecord, n[2]),
+                 requiredText(f[3], kRecord, n[3]), requiredText(f[4], kRecord, n[4]), requiredInt(f[5], kRecord, n[5]),
+                 textOrEmpty(f[6], kRecord, n[6])};
 }
 
 Json Student::toJson() const {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include "json_fields.h"
+
 class Student {
   Q_GADGET
   Q_PROPERTY(qint64 studentId MEMBER studentId CONSTANT)
@@ -22,6 +24,9 @@ public:
 
   // Throws kit::TypeError when a member breaks its reading rule.
   [[nodiscard]] static Student fromJson(const nlohmann::ordered_json& object);
+  // The members fromJson reads, in table order, and the record from their values.
+  static constexpr json_fields::MemberNames<7> kMembers{"student_id", "name", "email", "password", "personal_id", "class_id", "device_id"};
+  [[nodiscard]] static Student fromFields(const json_fields::Fields<7>& fields);
   // "student_id", "name", "email", "password", "personal_id", "class_id", "device_id".
   [[nodiscard]] nlohmann::ordered_json toJson() const;
 

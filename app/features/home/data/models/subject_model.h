@@ -5,6 +5,8 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include "json_fields.h"
+
 class Subject {
   Q_GADGET
   Q_PROPERTY(qint64 subjectId MEMBER subjectId CONSTANT)
@@ -18,6 +20,9 @@ public:
 
   // Throws kit::TypeError when a member breaks its reading rule.
   [[nodiscard]] static Subject fromJson(const nlohmann::ordered_json& object);
+  // The members fromJson reads, in table order, and the record from their values.
+  static constexpr json_fields::MemberNames<3> kMembers{"subject_id", "subject_name", "icon"};
+  [[nodiscard]] static Subject fromFields(const json_fields::Fields<3>& fields);
   // "subject_id", "subject_name", "icon".
   [[nodiscard]] nlohmann::ordered_json toJson() const;
 
