@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to first frame and peak memory: the runner (with whatever data/app.so the build has)
-# against a bare Qt Quick window, each run N times under Xvfb; prints medians and the ratios.
+# against a bare Qt Quick window, each run N times under Xvfb; prints medians and the ratios,
+# then the runner's start-up breakdown: the median time of each step (from the time stamps of
+# the logging category "brenvale.startup") since the process began, and since the step before.
 #   bench/startup.sh [build-folder] [runs]      (default: build/default, 10 runs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,11 +23,13 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# One run: prints "<ms to first frame> <peak RSS in kB>".
+# One run: prints "<ms to first frame> <peak RSS in kB>"; the runner's time stamps, as
+# "<step>\t<ms since start>", go to $tmp/steps.<run>.
 measure() {
-  local program=$1 start frame
+  local program=$1 run=$2 start frame
   start=$(date +%s%N)
   HOME="$tmp/home" BRENVALE_BENCH_FIRST_FRAME=1 BRENVALE_BENCH_EXIT_AFTER_FIRST_FRAME=1 \
+    QT_LOGGING_RULES="brenvale.startup.debug=true" QT_MESSAGE_PATTERN="%{category}: %{message}" \
     /usr/bin/time -f "%M" -o "$tmp/rss" "$program" 2>"$tmp/err" >/dev/null || true
   frame=$(sed -n 's/.*first frame at \([0-9]*\) us.*/\1/p' "$tmp/err" | head -n1)
   if [ -z "$frame" ]; then
@@ -33,17 +37,22 @@ measure() {
     cat "$tmp/err" >&2
     exit 1
   fi
+  sed -n 's/^brenvale\.startup: \(.*\) at \([0-9]*\) us$/\1\t\2/p' "$tmp/err" |
+    awk -F'\t' -v s="$(( start / 1000 ))" -v f="$frame" '
+      !seen[$1]++ { printf "%s\t%.1f\n", $1, ($2 - s) / 1000 }
+      END { printf "first frame\t%.1f\n", (f - s) / 1000 }' | sort -t"$(printf '\t')" -k2 -g >"$tmp/steps.$run"
   echo "$(( (frame - start / 1000) / 1000 )) $(tail -n1 "$tmp/rss")"
 }
 
+median_real() { sort -g | awk '{ v[NR] = $1 } END { if (!NR) print "-"; else if (NR % 2) printf "%.1f", v[(NR + 1) / 2]; else printf "%.1f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 mkdir -p "$tmp/home"
-for name in runner bare; do
-  program=$runner
-  [ "$name" = bare ] && program=$bare
-  : >"$tmp/$name"
-  for _ in $(seq "$runs"); do measure "$program" >>"$tmp/$name"; done
+# The two programs take turns, so that a change in the machine's load touches both alike.
+for name in runner bare; do : >"$tmp/$name"; done
+for run in $(seq "$runs"); do
+  measure "$runner" "$run" >>"$tmp/runner"
+  measure "$bare" "bare.$run" >>"$tmp/bare"
 done
 
 r_ms=$(cut -d' ' -f1 "$tmp/runner" | median); b_ms=$(cut -d' ' -f1 "$tmp/bare" | median)
@@ -53,3 +62,16 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 printf "%-26s %12s %12s %8s\n" "median of $runs runs" "runner" "bare window" "ratio"
 printf "%-26s %12s %12s %8s\n" "start to first frame (ms)" "$r_ms" "$b_ms" "$(ratio "$r_ms" "$b_ms")"
 printf "%-26s %12s %12s %8s\n" "peak RSS (kB)" "$r_kb" "$b_kb" "$(ratio "$r_kb" "$b_kb")"
+
+# The breakdown: steps in the order of the first run, each with the median of its time since
+# the start and the median of its time since the step before it (a step missing from a run,
+# such as the worker's, counts only where it appears).
+echo
+printf "%-34s %10s %10s\n" "runner start-up (median ms)" "at" "step took"
+cut -f1 "$tmp/steps.1" | while IFS= read -r step; do
+  at=$(for run in $(seq "$runs"); do awk -F'\t' -v k="$step" '$1 == k { print $2 }' "$tmp/steps.$run"; done | median_real)
+  took=$(for run in $(seq "$runs"); do
+    awk -F'\t' -v k="$step" '$1 == k { if (NR > 1) print $2 - prev; else print $2; exit } { prev = $2 }' "$tmp/steps.$run"
+  done | median_real)
+  printf "%-34s %10s %10s\n" "$step" "$at" "$took"
+done
