@@ -14,6 +14,7 @@
 
 #include <cstdio>
 
+#include "application.h"
 #include "view.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ QString resolveProjectPath(const char* path) {
   return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(text));
 }
 
-std::unique_ptr<Engine> Engine::create(View* view, const EngineProjectDesc& project) {
+EngineEntryRoutine Engine::loadModule(const EngineProjectDesc& project) {
   const QString modulePath = resolveProjectPath(project.module_file);
   if (modulePath.isEmpty()) {
     std::fprintf(stderr, "engine: no application module given\n");
@@ -61,7 +62,9 @@ std::unique_ptr<Engine> Engine::create(View* view, const EngineProjectDesc& proj
     return nullptr;
   }
   QLibrary library(modulePath);
-  if (!library.load()) {
+  const bool loaded = library.load();
+  traceStartup("engine: module loaded");
+  if (!loaded) {
     std::fprintf(stderr, "engine: cannot load the application module %s: %s\n",
                  qPrintable(modulePath), qPrintable(library.errorString()));
     return nullptr;
@@ -76,6 +79,11 @@ std::unique_ptr<Engine> Engine::create(View* view, const EngineProjectDesc& proj
                  qPrintable(modulePath), routine.c_str());
     return nullptr;
   }
+  return entry;
+}
+
+std::unique_ptr<Engine> Engine::create(View* view, const EngineProjectDesc& project,
+                                       EngineEntryRoutine entry) {
   std::vector<std::string> arguments;
   for (size_t i = 0; i < project.entry_argument_count; ++i) {
     const char* argument = project.entry_arguments ? project.entry_arguments[i] : nullptr;
@@ -113,6 +121,7 @@ void Engine::runEntry() {
   argv.reserve(m_arguments.size() + 1);
   for (const std::string& argument : m_arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
+  traceStartup("engine: entry routine run");
   m_entry(m_binding.get(), int(m_arguments.size()), argv.data());
 }
 
@@ -122,6 +131,7 @@ void Engine::setNextFrameCallback(EngineVoidCallback callback, void* userData) {
 }
 
 void Engine::frameDrawn() {
+  traceStartup("engine: frame drawn");
   if (!m_nextFrame) {
     return;
   }
