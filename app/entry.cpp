@@ -6,7 +6,9 @@
 
 namespace {
 // Loading libmpv maps a few hundred libraries: begun on a worker as soon as the engine loads
-// this module, so that start-up's video step only waits for a load under way.
+// this module (its window is made by then), so that start-up's video step only waits for a
+// load under way. The dynamic loader lets one thread load at a time: the worker gains only
+// while the UI thread does work that loads no library.
 [[maybe_unused]] const bool g_videoLoadBegun = (platform::VideoLibrary::startLoading(), true);
 }  // namespace
 

@@ -40,14 +40,12 @@ EngineViewControllerRef EngineViewControllerCreate(int width, int height,
     std::fprintf(stderr, "engine: cannot make a view of %d x %d pixels\n", width, height);
     return reinterpret_cast<EngineViewControllerRef>(made);
   }
-  // The module before the window: what it begins when loaded overlaps the window's making.
-  const EngineEntryRoutine entry = project ? engine::Engine::loadModule(*project) : nullptr;
   made->view = std::make_unique<engine::View>(width, height);
   engine::traceStartup("engine: window made");
   if (!project) {
     std::fprintf(stderr, "engine: no project given\n");
-  } else if (entry) {
-    made->engine = engine::Engine::create(made->view.get(), *project, entry);
+  } else {
+    made->engine = engine::Engine::create(made->view.get(), *project);
     engine::traceStartup("engine: QML engine made");
   }
   return reinterpret_cast<EngineViewControllerRef>(made);

@@ -48,7 +48,7 @@ QString resolveProjectPath(const char* path) {
   return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(text));
 }
 
-EngineEntryRoutine Engine::loadModule(const EngineProjectDesc& project) {
+std::unique_ptr<Engine> Engine::create(View* view, const EngineProjectDesc& project) {
   const QString modulePath = resolveProjectPath(project.module_file);
   if (modulePath.isEmpty()) {
     std::fprintf(stderr, "engine: no application module given\n");
@@ -79,11 +79,6 @@ EngineEntryRoutine Engine::loadModule(const EngineProjectDesc& project) {
                  qPrintable(modulePath), routine.c_str());
     return nullptr;
   }
-  return entry;
-}
-
-std::unique_ptr<Engine> Engine::create(View* view, const EngineProjectDesc& project,
-                                       EngineEntryRoutine entry) {
   std::vector<std::string> arguments;
   for (size_t i = 0; i < project.entry_argument_count; ++i) {
     const char* argument = project.entry_arguments ? project.entry_arguments[i] : nullptr;

@@ -36,12 +36,8 @@ private:
 class Engine : public QObject {
 public:
   // Loads the module and resolves its entry routine; null (with the reason on stderr) when
-  // either fails. Done before the view is made, so that whatever the module begins on its own
-  // when it is loaded runs while the window is being made.
-  static EngineEntryRoutine loadModule(const EngineProjectDesc& project);
-  // The engine of a loaded module; the entry routine runs in the event loop's next turn.
-  static std::unique_ptr<Engine> create(View* view, const EngineProjectDesc& project,
-                                        EngineEntryRoutine entry);
+  // either fails. The entry routine runs in the event loop's next turn.
+  static std::unique_ptr<Engine> create(View* view, const EngineProjectDesc& project);
   ~Engine() override;
 
   Messenger& messenger() { return *m_messenger; }
