@@ -11,6 +11,7 @@
 #include "kit/binding.h"
 #include "kit/navigator.h"
 #include "kit/registry.h"
+#include "kit/startup_trace.h"
 #include "kit/snack_bars.h"
 #include "kit/translations.h"
 #include "messaging/core_app.h"
@@ -32,15 +33,20 @@ MyApp* g_root = nullptr;
 QCoro::Task<> main(engine::AppBinding* binding) {
   // 1. The binding: channels, stores and QML can be used from here on.
   kit::Binding::ensureInitialized(binding);
+  kit::traceStartup("app: 1 binding ready");
   // 2. The video library.
   platform::VideoLibrary::ensureInitialized();
+  kit::traceStartup("app: 2 video library loaded");
   // 3. The cloud platform's default app.
   co_await platform::CoreAppClient::initializeApp(DefaultFirebaseOptions::currentPlatform());
+  kit::traceStartup("app: 3 platform app ready");
   // 4. Push notifications, not waited for; their failure never stops start-up.
   kit::startDetached(PushNotificationService::init());
   // 5. and 6. The two stores.
   co_await platform::FileStore::openDefault();
+  kit::traceStartup("app: 5 file store open");
   setPrefs(co_await platform::PreferencesStore::getInstance());
+  kit::traceStartup("app: 6 preferences open");
   // 7. and 8. The application-wide controllers; the theme's registration reads its flag.
   kit::Registry::instance().put(new ThemeController);
   kit::Registry::instance().put(new MyLocalController);
@@ -49,10 +55,12 @@ QCoro::Task<> main(engine::AppBinding* binding) {
     kit::startDetached(prefs().setBool(QStringLiteral("isDarkMode"), false));
   if (!prefs().getString(QStringLiteral("lang")))
     kit::startDetached(prefs().setString(QStringLiteral("lang"), QStringLiteral("en")));
+  kit::traceStartup("app: 9 controllers and defaults");
   // 10. The root view.
   auto* root = new MyApp(binding);
   root->build();
   g_root = root;
+  kit::traceStartup("app: 10 root view made");
 }
 
 MyApp* rootView() { return g_root; }

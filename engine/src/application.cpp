@@ -3,11 +3,15 @@
 #include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+
+Q_LOGGING_CATEGORY(lcEngineStartup, "brenvale.startup", QtInfoMsg)
 
 namespace engine {
 
@@ -48,7 +52,9 @@ bool ensureApplication() {
   }
   chooseGraphicsApi();
   readProgramName();
+  traceStartup("engine: process running");
   new QGuiApplication(g_argc, g_argv);  // lives until the process ends
+  traceStartup("engine: application made");
   return true;
 }
 
@@ -59,6 +65,13 @@ unsigned int primaryScreenDpi() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double ratio = screen ? screen->devicePixelRatio() : 1.0;
   return static_cast<unsigned int>(std::lround(96.0 * ratio));
+}
+
+void traceStartup(const char* step) {
+  if (!lcEngineStartup().isDebugEnabled()) return;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  qCDebug(lcEngineStartup, "%s at %lld us", step,
+          static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 }
 
 }  // namespace engine

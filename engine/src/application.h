@@ -10,4 +10,7 @@ bool ensureApplication();
 // 96 x the primary screen's device pixel ratio.
 unsigned int primaryScreenDpi();
 
+// A time stamp for the start-up benchmark in the category "brenvale.startup" (off by default).
+void traceStartup(const char* step);
+
 }  // namespace engine

@@ -41,10 +41,12 @@ EngineViewControllerRef EngineViewControllerCreate(int width, int height,
     return reinterpret_cast<EngineViewControllerRef>(made);
   }
   made->view = std::make_unique<engine::View>(width, height);
+  engine::traceStartup("engine: window made");
   if (!project) {
     std::fprintf(stderr, "engine: no project given\n");
   } else {
     made->engine = engine::Engine::create(made->view.get(), *project);
+    engine::traceStartup("engine: QML engine made");
   }
   return reinterpret_cast<EngineViewControllerRef>(made);
 }

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 
+#include "application.h"
 #include "view.h"
 
 namespace engine {
@@ -61,7 +62,9 @@ std::unique_ptr<Engine> Engine::create(View* view, const EngineProjectDesc& proj
     return nullptr;
   }
   QLibrary library(modulePath);
-  if (!library.load()) {
+  const bool loaded = library.load();
+  traceStartup("engine: module loaded");
+  if (!loaded) {
     std::fprintf(stderr, "engine: cannot load the application module %s: %s\n",
                  qPrintable(modulePath), qPrintable(library.errorString()));
     return nullptr;
@@ -113,6 +116,7 @@ void Engine::runEntry() {
   argv.reserve(m_arguments.size() + 1);
   for (const std::string& argument : m_arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
+  traceStartup("engine: entry routine run");
   m_entry(m_binding.get(), int(m_arguments.size()), argv.data());
 }
 
@@ -122,6 +126,7 @@ void Engine::setNextFrameCallback(EngineVoidCallback callback, void* userData) {
 }
 
 void Engine::frameDrawn() {
+  traceStartup("engine: frame drawn");
   if (!m_nextFrame) {
     return;
   }

@@ -6,6 +6,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "messaging/channel.h"
+#include "startup_trace.h"
 
 // The style lives in a static QML plugin of its own; this keeps it linked in.
 Q_IMPORT_QML_PLUGIN(Brenvale_StylePlugin)
@@ -32,6 +33,7 @@ void Binding::ensureInitialized(engine::AppBinding* binding) {
   g_binding = binding;
   platform::setMessenger(binding->messenger());
   selectStyle();
+  traceStartup("app: 1 style chosen");
   loadFonts(binding->assetFolder());
 }
 

@@ -1,58 +1,68 @@
 #include "video_library.h"
 
+#include <QLibrary>
 #include <QString>
 
-#if defined(_WIN32)
-#  include <windows.h>
-#else
-#  include <dlfcn.h>
-#endif
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "kit/failure.h"
 #include "kit/log.h"
+#include "kit/startup_trace.h"
 
 namespace platform {
 
 namespace {
-void* g_handle = nullptr;
-MpvApi g_api;
+
+struct Loaded {
+  QLibrary* library = nullptr;
+  MpvApi api;
+};
+
+// Every library loaded stays loaded and its QLibrary reachable: players of an earlier run (in
+// tests) may use it until the process ends.
+std::vector<QLibrary*>& kept() {
+  static auto* libraries = new std::vector<QLibrary*>;
+  return *libraries;
+}
+
+struct State {
+  QLibrary* library = nullptr;
+  MpvApi api;
+  std::shared_future<Loaded> pending;  // a load begun on a worker
+};
+
+// Made on first use: the module's own static initialisation may begin a load.
+State& state() {
+  static auto* made = new State;
+#if !defined(_WIN32)
+  // A worker still loading when the process exits would run into the teardown of Qt's
+  // library registry: exit waits for it. (Windows ends the other threads before it runs
+  // static destructors, under the loader lock: waiting there would never end.)
+  static const struct WaitAtExit {
+    ~WaitAtExit() {
+      if (made->pending.valid()) made->pending.wait();
+    }
+  } waitAtExit;
+#endif
+  return *made;
+}
 
 QStringList& builtInNames() {
+  // One list for every platform: a name that is not of this system simply does not load.
   static QStringList names{QStringLiteral("libmpv-2.dll"), QStringLiteral("mpv-2.dll"), QStringLiteral("mpv-1.dll"),
                            QStringLiteral("libmpv.so.2"), QStringLiteral("libmpv.so.1")};
   return names;
 }
 
-void* openLibrary(const QString& name) {
-#if defined(_WIN32)
-  return reinterpret_cast<void*>(LoadLibraryW(reinterpret_cast<const wchar_t*>(name.utf16())));
-#else
-  return dlopen(name.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
-#endif
-}
-
-void closeLibrary(void* handle) {
-#if defined(_WIN32)
-  FreeLibrary(static_cast<HMODULE>(handle));
-#else
-  dlclose(handle);
-#endif
-}
-
-void* symbolOf(void* handle, const char* symbol) {
-#if defined(_WIN32)
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), symbol));
-#else
-  return dlsym(handle, symbol);
-#endif
-}
-
 template <class F>
-void bind(void* handle, F& slot, const char* symbol) {
-  slot = reinterpret_cast<F>(symbolOf(handle, symbol));
+void bind(QLibrary& library, F& slot, const char* symbol) {
+  slot = reinterpret_cast<F>(library.resolve(symbol));
 }
 
-MpvApi resolveAll(void* handle) {
+MpvApi resolveAll(QLibrary& handle) {
   MpvApi api;
   bind(handle, api.create, "mpv_create");
   bind(handle, api.initialize, "mpv_initialize");
@@ -73,6 +83,21 @@ MpvApi resolveAll(void* handle) {
   bind(handle, api.renderContextReportSwap, "mpv_render_context_report_swap");
   bind(handle, api.renderContextFree, "mpv_render_context_free");
   return api;
+}
+
+Loaded loadFirst(const QStringList& names) {
+  for (const QString& name : names) {
+    auto library = std::make_unique<QLibrary>(name);
+    if (!library->load()) continue;
+    // A library without the render API (an old or a cut-down build) cannot show the picture.
+    const MpvApi api = resolveAll(*library);
+    if (!api.complete()) {
+      library->unload();
+      continue;
+    }
+    return {library.release(), api};
+  }
+  return {};
 }
 
 void printMissingNotice() {
@@ -99,32 +124,45 @@ QStringList VideoLibrary::candidates() {
   return names;
 }
 
-void VideoLibrary::ensureInitialized() {
-  if (g_handle) return;
-  for (const QString& name : candidates()) {
-    void* handle = openLibrary(name);
-    if (!handle) continue;
-    // A library without the render API (an old or a cut-down build) cannot show the picture.
-    MpvApi api = resolveAll(handle);
-    if (!api.complete()) {
-      closeLibrary(handle);
-      continue;
-    }
-    g_api = api;
-    g_handle = handle;
-    return;
-  }
-  printMissingNotice();
-  throw kit::AppException(QStringLiteral("Cannot find or load libmpv"));
+void VideoLibrary::startLoading() {
+  if (state().library || state().pending.valid()) return;
+  std::packaged_task<Loaded()> task([names = candidates()] {
+    kit::traceStartup("video: early load begun");
+    Loaded loaded = loadFirst(names);
+    kit::traceStartup("video: early load ended");
+    return loaded;
+  });
+  state().pending = task.get_future().share();
+  std::thread(std::move(task)).detach();
 }
 
-bool VideoLibrary::loaded() { return g_handle != nullptr; }
-void* VideoLibrary::handle() { return g_handle; }
-void* VideoLibrary::resolve(const char* symbol) { return g_handle ? symbolOf(g_handle, symbol) : nullptr; }
+void VideoLibrary::ensureInitialized() {
+  if (state().library) return;
+  Loaded loaded;
+  if (state().pending.valid()) {
+    loaded = state().pending.get();
+    state().pending = {};
+  } else {
+    loaded = loadFirst(candidates());
+  }
+  if (!loaded.library) {
+    printMissingNotice();
+    throw kit::AppException(QStringLiteral("Cannot find or load libmpv"));
+  }
+  kept().push_back(loaded.library);
+  state().api = loaded.api;
+  state().library = loaded.library;
+}
+
+bool VideoLibrary::loaded() { return state().library != nullptr; }
+QString VideoLibrary::fileName() { return state().library ? state().library->fileName() : QString(); }
+void* VideoLibrary::resolve(const char* symbol) {
+  return state().library ? reinterpret_cast<void*>(state().library->resolve(symbol)) : nullptr;
+}
 
 const MpvApi& VideoLibrary::api() {
-  if (!g_handle) throw kit::AppException(QStringLiteral("The video library is not initialised"));
-  return g_api;
+  if (!state().library) throw kit::AppException(QStringLiteral("The video library is not initialised"));
+  return state().api;
 }
 
 void VideoLibrary::setBuiltInNamesForTesting(QStringList names) { builtInNames() = std::move(names); }
@@ -132,7 +170,11 @@ void VideoLibrary::setBuiltInNamesForTesting(QStringList names) { builtInNames()
 void VideoLibrary::resetForTesting() {
   // The library stays mapped (players of an earlier run may still use it); only the process's
   // record of it is forgotten.
-  g_handle = nullptr;
+  if (state().pending.valid()) {
+    if (QLibrary* library = state().pending.get().library) kept().push_back(library);
+    state().pending = {};
+  }
+  state().library = nullptr;
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 // Locates and loads libmpv once per process: the file named by LIBMPV_LIBRARY_PATH, then the
-// Windows names, then the Linux names. When none loads, a framed notice is printed and the
-// initialisation fails. The functions the video layer needs are resolved with it.
+// Windows names, then the Linux names, all through QLibrary. When none loads, a framed notice is
+// printed and the initialisation fails. The functions the video layer needs are resolved with it.
+//
+// Loading libmpv maps a few hundred libraries, so start-up may begin it early on a worker
+// thread (startLoading); ensureInitialized then only waits for that load to end.
 #pragma once
 
 #include <QStringList>
@@ -11,12 +14,16 @@ namespace platform {
 
 class VideoLibrary {
 public:
-  // Does nothing once loaded; throws kit::AppException when no candidate loads, or when the
-  // library that loads lacks a function the player needs.
+  // Begins locating and loading on a worker thread, unless the library is loaded or a load is
+  // under way. Never fails: the outcome is reported by the next ensureInitialized.
+  static void startLoading();
+  // Does nothing once loaded; waits for a load under way, else loads here. Throws
+  // kit::AppException when no candidate loads, or when the library that loads lacks a function
+  // the player needs. Called on the UI thread.
   static void ensureInitialized();
   [[nodiscard]] static bool loaded();
-  // The loaded library's handle and a symbol of it; null before loading.
-  [[nodiscard]] static void* handle();
+  // The file the library was loaded from, and a symbol of it; empty and null before loading.
+  [[nodiscard]] static QString fileName();
   [[nodiscard]] static void* resolve(const char* symbol);
   // The resolved functions; throws kit::AppException before the library is loaded.
   [[nodiscard]] static const MpvApi& api();
