@@ -29,8 +29,9 @@ void report(const char* routine, engine::AppBinding* binding, int argc, const ch
   root->setObjectName(QStringLiteral("testModuleRoot"));
   binding->setRootItem(root);
 
-  EngineMessengerSend(binding->messenger(), "test/entry",
-                      reinterpret_cast<const uint8_t*>(text.data()), text.size(), nullptr, nullptr);
+  const engine::MessengerHandle messenger = binding->messenger();
+  messenger.functions.send(messenger.ref, "test/entry", reinterpret_cast<const uint8_t*>(text.data()),
+                           text.size(), nullptr, nullptr);
 }
 
 }  // namespace
