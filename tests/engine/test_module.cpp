@@ -36,12 +36,12 @@ void report(const char* routine, engine::AppBinding* binding, int argc, const ch
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void engine_entry_main(
+extern "C" ENGINE_MODULE_EXPORT void engine_entry_main(
     engine::AppBinding* binding, int argc, const char* const* argv) {
   report("main", binding, argc, argv);
 }
 
-extern "C" __attribute__((visibility("default"))) void engine_entry_other(
+extern "C" ENGINE_MODULE_EXPORT void engine_entry_other(
     engine::AppBinding* binding, int argc, const char* const* argv) {
   report("other", binding, argc, argv);
 }

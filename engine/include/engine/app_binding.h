@@ -55,6 +55,14 @@ public:
 
 }  // namespace engine
 
+// Marks an application module's entry routine for export (the module is not the engine, so
+// ENGINE_EXPORT would import it on Windows).
+#if defined(_WIN32)
+#  define ENGINE_MODULE_EXPORT __declspec(dllexport)
+#else
+#  define ENGINE_MODULE_EXPORT __attribute__((visibility("default")))
+#endif
+
 // The type of "engine_entry_<name>" in an application module. Runs on the UI thread inside the
 // event loop's first turn; it may start asynchronous work and return at once.
 extern "C" typedef void (*EngineEntryRoutine)(engine::AppBinding* binding, int argc,
