@@ -12,7 +12,7 @@ namespace {
 [[maybe_unused]] const bool g_videoLoadBegun = (platform::VideoLibrary::startLoading(), true);
 }  // namespace
 
-extern "C" ENGINE_EXPORT void engine_entry_main(engine::AppBinding* binding, int, const char* const*) {
+extern "C" ENGINE_MODULE_EXPORT void engine_entry_main(engine::AppBinding* binding, int, const char* const*) {
   // Run once per process; the command-line arguments are not used.
   static bool started = false;
   if (started) return;

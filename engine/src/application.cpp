@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "log.h"
+
 Q_LOGGING_CATEGORY(lcEngineStartup, "brenvale.startup", QtInfoMsg)
 
 namespace engine {
@@ -42,12 +44,13 @@ void chooseGraphicsApi() {
 }  // namespace
 
 bool ensureApplication() {
+  useTextAloneMessagePattern();
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     chooseGraphicsApi();
     return true;
   }
   if (QCoreApplication::instance()) {
-    std::fprintf(stderr, "engine: a non-GUI application object already exists\n");
+    qCWarning(lcEngine, "engine: a non-GUI application object already exists");
     return false;
   }
   chooseGraphicsApi();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "application.h"
+#include "log.h"
 #include "engine/engine.h"
 #include "engine_instance.h"
 #include "messenger.h"
@@ -37,13 +38,13 @@ EngineViewControllerRef EngineViewControllerCreate(int width, int height,
     return reinterpret_cast<EngineViewControllerRef>(made);
   }
   if (width <= 0 || height <= 0) {
-    std::fprintf(stderr, "engine: cannot make a view of %d x %d pixels\n", width, height);
+    qCWarning(engine::lcEngine, "engine: cannot make a view of %d x %d pixels", width, height);
     return reinterpret_cast<EngineViewControllerRef>(made);
   }
   made->view = std::make_unique<engine::View>(width, height);
   engine::traceStartup("engine: window made");
   if (!project) {
-    std::fprintf(stderr, "engine: no project given\n");
+    qCWarning(engine::lcEngine, "engine: no project given");
   } else {
     made->engine = engine::Engine::create(made->view.get(), *project);
     engine::traceStartup("engine: QML engine made");

@@ -12,9 +12,8 @@
 #include <QQuickWindow>
 #include <private/qfontdatabase_p.h>
 
-#include <cstdio>
-
 #include "application.h"
+#include "log.h"
 #include "view.h"
 
 namespace engine {
@@ -26,7 +25,11 @@ public:
   explicit Binding(Engine* engine) : m_engine(engine) {}
   QQmlEngine* qmlEngine() override { return m_engine->qmlEngine(); }
   QQuickWindow* window() override { return m_engine->view()->window(); }
-  EngineMessengerRef messenger() override { return m_engine->messenger().ref(); }
+  MessengerHandle messenger() override {
+    return {m_engine->messenger().ref(),
+            {&EngineMessengerSetHandler, &EngineMessengerSend, &EngineMessengerSendResponse,
+             &EngineMessengerPostResponse}};
+  }
   QString assetFolder() const override { return m_engine->assetFolder(); }
   void setRootItem(QQuickItem* item) override { m_engine->setRootItem(item); }
 
@@ -51,22 +54,21 @@ QString resolveProjectPath(const char* path) {
 std::unique_ptr<Engine> Engine::create(View* view, const EngineProjectDesc& project) {
   const QString modulePath = resolveProjectPath(project.module_file);
   if (modulePath.isEmpty()) {
-    std::fprintf(stderr, "engine: no application module given\n");
+    qCWarning(lcEngine, "engine: no application module given");
     return nullptr;
   }
   // The module is never unloaded: its code may still be referenced by QML types, statics and
   // queued events until the process ends.
   if (!QFileInfo(modulePath).isFile()) {
-    std::fprintf(stderr, "engine: the application module %s does not exist\n",
-                 qPrintable(modulePath));
+    qCWarning(lcEngine, "engine: the application module %s does not exist", qUtf8Printable(modulePath));
     return nullptr;
   }
   QLibrary library(modulePath);
   const bool loaded = library.load();
   traceStartup("engine: module loaded");
   if (!loaded) {
-    std::fprintf(stderr, "engine: cannot load the application module %s: %s\n",
-                 qPrintable(modulePath), qPrintable(library.errorString()));
+    qCWarning(lcEngine, "engine: cannot load the application module %s: %s", qUtf8Printable(modulePath),
+              qUtf8Printable(library.errorString()));
     return nullptr;
   }
   const std::string routine = project.entry_routine && *project.entry_routine
@@ -75,8 +77,8 @@ std::unique_ptr<Engine> Engine::create(View* view, const EngineProjectDesc& proj
   const std::string symbol = ENGINE_ENTRY_PREFIX + routine;
   auto entry = reinterpret_cast<EngineEntryRoutine>(library.resolve(symbol.c_str()));
   if (!entry) {
-    std::fprintf(stderr, "engine: the application module %s has no entry routine \"%s\"\n",
-                 qPrintable(modulePath), routine.c_str());
+    qCWarning(lcEngine, "engine: the application module %s has no entry routine \"%s\"",
+              qUtf8Printable(modulePath), routine.c_str());
     return nullptr;
   }
   std::vector<std::string> arguments;

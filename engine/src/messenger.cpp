@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <cstdio>
 #include <mutex>
 #include <set>
+
+#include "log.h"
 
 namespace engine {
 
@@ -116,7 +117,7 @@ void Messenger::respond(EngineResponseHandle response, std::vector<uint8_t> repl
   auto found = m_awaiting.find(id);
   if (found == m_awaiting.end()) {
     if (m_closed) return;  // the engine is going away; its callers are settled already
-    std::fprintf(stderr, "engine: a reply to a message that was already answered was dropped\n");
+    qCWarning(lcEngine, "engine: a reply to a message that was already answered was dropped");
     return;
   }
   Reply out{found->second.callback, found->second.userData, std::move(reply)};

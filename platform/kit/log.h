@@ -1,4 +1,5 @@
-// The application's diagnostic console: one line per call, to standard output, flushed at once.
+// The application's diagnostic console: one line per call, to standard output, flushed at once,
+// through the logging category "brenvale.console" (QT_LOGGING_RULES can silence it).
 // Lines never carry a password, a student record, an answer's text or a token.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlEngine>
 
 namespace kit {
@@ -44,9 +45,8 @@ void Translations::install(TranslationTable table, QQmlEngine* qmlEngine) {
 }
 
 bool Translations::isRightToLeft(const QString& languageCode) {
-  static const QStringList rtl{QStringLiteral("ar"), QStringLiteral("fa"), QStringLiteral("he"),
-                               QStringLiteral("ps"), QStringLiteral("ur")};
-  return rtl.contains(languageCode);
+  // An unknown or empty code gives the C locale, which is left to right.
+  return QLocale(languageCode).textDirection() == Qt::RightToLeft;
 }
 
 void Translations::setLanguage(const QString& languageCode) {

@@ -1,5 +1,6 @@
 #include "channel.h"
 
+#include "engine/method_codec.h"
 #include "engine_api.h"
 
 #include <QObject>
@@ -9,7 +10,7 @@
 namespace platform {
 
 namespace {
-EngineMessengerRef g_messenger = nullptr;
+engine::MessengerHandle g_messenger;
 
 // Receives one reply on the UI thread (the engine delivers replies through the event loop).
 class ReplyReceiver : public QObject {
@@ -24,28 +25,27 @@ Q_SIGNALS:
 };
 }  // namespace
 
-void setMessenger(EngineMessengerRef messenger) { g_messenger = messenger; }
-EngineMessengerRef messenger() { return g_messenger; }
+void setMessenger(engine::MessengerHandle messenger) {
+  // An incomplete set of functions counts as no engine at all.
+  g_messenger = messenger ? messenger : engine::MessengerHandle();
+}
+EngineMessengerRef messenger() { return g_messenger.ref; }
+const EngineApi& engineApi() { return g_messenger.functions; }
 
 QCoro::Task<QByteArray> send(QString channel, QByteArray message) {
   // Without an engine nobody can answer.
-  if (!g_messenger || !engineApi().send) co_return QByteArray();
+  if (!g_messenger) co_return QByteArray();
   ReplyReceiver receiver;
   const QByteArray name = channel.toUtf8();
-  engineApi().send(g_messenger, name.constData(), reinterpret_cast<const uint8_t*>(message.constData()),
+  g_messenger.functions.send(g_messenger.ref, name.constData(), reinterpret_cast<const uint8_t*>(message.constData()),
                       size_t(message.size()), &ReplyReceiver::onReply, &receiver);
   const QByteArray reply = co_await qCoro(&receiver, &ReplyReceiver::replied);
   co_return reply;
 }
 
-// Kept out of the coroutine (g++ 12 cannot put a braced JSON object's literals in its frame).
-QByteArray encodeCall(const QString& method, nlohmann::json args) {
-  const nlohmann::json message = {{"method", method.toStdString()}, {"args", std::move(args)}};
-  return QByteArray::fromStdString(message.dump());
-}
-
 QCoro::Task<MethodReply> call(QString channel, QString method, nlohmann::json args) {
-  const QByteArray bytes = co_await send(channel, encodeCall(method, std::move(args)));
+  const QByteArray message = QByteArray::fromStdString(engine::codec::encodeCall(method.toStdString(), std::move(args)));
+  const QByteArray bytes = co_await send(channel, message);
   co_return decodeReply(bytes, channel);
 }
 

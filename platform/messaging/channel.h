@@ -8,12 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
+#include "engine/app_binding.h"
 #include "kit/failure.h"
 
 namespace platform {
 
-void setMessenger(EngineMessengerRef messenger);
+// The messenger and its functions as the engine handed them over; null when there is none.
+void setMessenger(engine::MessengerHandle messenger);
 [[nodiscard]] EngineMessengerRef messenger();
 
 // The raw reply to one message; empty when nobody answered.

@@ -1,9 +1,20 @@
 #include <QJsonDocument>
 
 #include "channel.h"
+#include "engine/method_codec.h"
 #include "kit/json_reader.h"
 
 namespace platform {
+
+namespace {
+// Details as the host gave them: a text, any other JSON value, or nothing for null.
+QVariant detailsValue(const nlohmann::json& details) {
+  if (details.is_null()) return {};
+  if (details.is_string()) return QString::fromStdString(details.get<std::string>());
+  const QByteArray text = QByteArray::fromStdString(details.dump());
+  return QJsonDocument::fromJson("[" + text + "]").toVariant().toList().value(0);
+}
+}  // namespace
 
 MethodReply decodeReply(const QByteArray& bytes, const QString& channel) {
   MethodReply reply;
@@ -15,24 +26,16 @@ MethodReply decodeReply(const QByteArray& bytes, const QString& channel) {
   } catch (const kit::FormatError& e) {
     throw kit::FormatError(e.message() + QStringLiteral(" in a reply on channel ") + channel);
   }
-  if (!json.is_object()) throw kit::FormatError(QStringLiteral("Unexpected reply on channel ") + channel);
-  if (const auto error = json.find("error"); error != json.end() && error->is_object()) {
+  std::optional<engine::codec::Reply> read = engine::codec::readReply(std::move(json));
+  if (!read) throw kit::FormatError(QStringLiteral("Unexpected reply on channel ") + channel);
+  if (read->isError) {
     reply.hasError = true;
-    const auto code = error->find("code");
-    reply.errorCode = code != error->end() && code->is_string() ? QString::fromStdString(code->get<std::string>())
-                                                                 : QStringLiteral("error");
-    const auto msg = error->find("message");
-    if (msg != error->end() && msg->is_string()) reply.errorMessage = QString::fromStdString(msg->get<std::string>());
-    const auto details = error->find("details");
-    if (details != error->end() && !details->is_null()) {
-      const std::string text = details->dump();
-      reply.errorDetails = details->is_string()
-                               ? QVariant(QString::fromStdString(details->get<std::string>()))
-                               : QJsonDocument::fromJson("[" + QByteArray::fromStdString(text) + "]").toVariant().toList().value(0);
-    }
+    reply.errorCode = QString::fromStdString(read->errorCode);
+    if (read->errorMessage) reply.errorMessage = QString::fromStdString(*read->errorMessage);
+    reply.errorDetails = detailsValue(read->errorDetails);
     return reply;
   }
-  if (const auto result = json.find("result"); result != json.end()) reply.result = std::move(*result);
+  reply.result = std::move(read->result);
   return reply;
 }
 

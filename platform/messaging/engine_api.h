@@ -1,19 +1,14 @@
-// The engine's messenger functions, found at run time in the process (the engine library that
-// loaded this module exports them), so the module links against nothing of the engine.
+// The engine's messenger functions, as the engine handed them to the module with its binding:
+// the module links against nothing of the engine.
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/app_binding.h"
 
 namespace platform {
 
-struct EngineApi {
-  decltype(&EngineMessengerSend) send = nullptr;
-  decltype(&EngineMessengerSetHandler) setHandler = nullptr;
-  decltype(&EngineMessengerSendResponse) sendResponse = nullptr;
-  [[nodiscard]] bool complete() const { return send && setHandler && sendResponse; }
-};
+using EngineApi = engine::MessengerFunctions;
 
-// Looked up once; members stay null when the process has no engine.
+// The functions of the messenger last given to setMessenger; all null before that.
 const EngineApi& engineApi();
 
 }  // namespace platform

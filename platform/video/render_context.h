@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QScopedPointer>
 #include <QSize>
 
 #include <atomic>
@@ -47,10 +48,7 @@ private:
   mpv_render_context* m_context = nullptr;
   bool m_freed = false;
   std::atomic<bool> m_live{false};
-  struct LaterDeleter {
-    void operator()(QObject* object) const { object->deleteLater(); }
-  };
-  std::unique_ptr<FrameNotifier, LaterDeleter> m_notifier;
+  QScopedPointer<FrameNotifier, QScopedPointerDeleteLater> m_notifier;
 };
 
 }  // namespace platform::video

@@ -104,7 +104,7 @@ void handle(EngineMessengerRef messenger, const char*, const uint8_t* message, s
   // its own, and the answer is posted back to the UI thread.
   try {
     std::thread([messenger, response, target] {
-      const std::string body = json{{"result", openWithSystem(target)}}.dump();
+      const std::string body = engine::codec::encodeResult(openWithSystem(target));
       EngineMessengerPostResponse(messenger, response, reinterpret_cast<const uint8_t*>(body.data()),
                                   body.size());
     }).detach();

@@ -29,18 +29,19 @@ void report(const char* routine, engine::AppBinding* binding, int argc, const ch
   root->setObjectName(QStringLiteral("testModuleRoot"));
   binding->setRootItem(root);
 
-  EngineMessengerSend(binding->messenger(), "test/entry",
-                      reinterpret_cast<const uint8_t*>(text.data()), text.size(), nullptr, nullptr);
+  const engine::MessengerHandle messenger = binding->messenger();
+  messenger.functions.send(messenger.ref, "test/entry", reinterpret_cast<const uint8_t*>(text.data()),
+                           text.size(), nullptr, nullptr);
 }
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void engine_entry_main(
+extern "C" ENGINE_MODULE_EXPORT void engine_entry_main(
     engine::AppBinding* binding, int argc, const char* const* argv) {
   report("main", binding, argc, argv);
 }
 
-extern "C" __attribute__((visibility("default"))) void engine_entry_other(
+extern "C" ENGINE_MODULE_EXPORT void engine_entry_other(
     engine::AppBinding* binding, int argc, const char* const* argv) {
   report("other", binding, argc, argv);
 }

@@ -10,15 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core_app_plugin/core_app_plugin.h"
-#include "display_brightness_plugin/display_brightness_plugin.h"
-#include "document_database_plugin/document_database_plugin.h"
 #include "engine/engine.h"
-#include "link_opener_plugin/link_opener_plugin.h"
-#include "permissions_plugin/permissions_plugin.h"
-#include "video_libraries_plugin/video_libraries_plugin.h"
-#include "video_output_plugin/video_output_plugin.h"
-#include "web_page_window_plugin/web_page_window_plugin.h"
+#include "register_plugins.h"
 
 using nlohmann::json;
 
@@ -32,22 +25,14 @@ struct Reply {
   }
 };
 
-// An engine on the tiny test module with all eight plugins registered.
+// An engine on the tiny test module with all eight plugins registered as the runner does.
 struct Host {
   EngineViewControllerRef controller;
   Host() {
     EngineProjectDesc desc{"data/app_assets", "data/icudtl.dat", TEST_MODULE_PATH, nullptr,
                            nullptr, 0};
     controller = EngineViewControllerCreate(200, 100, &desc);
-    EngineRef engine = EngineViewControllerGetEngine(controller);
-    DocumentDatabasePluginRegisterWithRegistrar(EngineGetPluginRegistrar(engine, "DocumentDatabasePlugin"));
-    WebPageWindowPluginRegisterWithRegistrar(EngineGetPluginRegistrar(engine, "WebPageWindowPlugin"));
-    CoreAppPluginRegisterWithRegistrar(EngineGetPluginRegistrar(engine, "CoreAppPlugin"));
-    VideoLibrariesPluginRegisterWithRegistrar(EngineGetPluginRegistrar(engine, "VideoLibrariesPlugin"));
-    VideoOutputPluginRegisterWithRegistrar(EngineGetPluginRegistrar(engine, "VideoOutputPlugin"));
-    PermissionsPluginRegisterWithRegistrar(EngineGetPluginRegistrar(engine, "PermissionsPlugin"));
-    DisplayBrightnessPluginRegisterWithRegistrar(EngineGetPluginRegistrar(engine, "DisplayBrightnessPlugin"));
-    LinkOpenerPluginRegisterWithRegistrar(EngineGetPluginRegistrar(engine, "LinkOpenerPlugin"));
+    RegisterAllPlugins(EngineViewControllerGetEngine(controller));
   }
   ~Host() { EngineViewControllerDestroy(controller); }
   EngineMessengerRef messenger() const {

@@ -30,20 +30,18 @@ void deliverReply(EngineReplyCallback callback, void* user, QByteArray bytes) {
     callback(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), user);
   });
 }
-}  // namespace
 
-extern "C" {
-
-void EngineMessengerSetHandler(EngineMessengerRef messenger, const char* channel, EngineMessageHandler handler,
-                               void* user_data) {
+// The engine's messenger functions, handed to the app through the binding as the engine does.
+void hostSetHandler(EngineMessengerRef messenger, const char* channel, EngineMessageHandler handler,
+                    void* user_data) {
   if (handler)
     messenger->appHandlers.insert(QString::fromUtf8(channel), {handler, user_data});
   else
     messenger->appHandlers.remove(QString::fromUtf8(channel));
 }
 
-void EngineMessengerSend(EngineMessengerRef messenger, const char* channel, const uint8_t* message,
-                         size_t message_size, EngineReplyCallback reply_callback, void* user_data) {
+void hostSend(EngineMessengerRef messenger, const char* channel, const uint8_t* message,
+              size_t message_size, EngineReplyCallback reply_callback, void* user_data) {
   const QString name = QString::fromUtf8(channel);
   const QByteArray bytes(reinterpret_cast<const char*>(message), qsizetype(message_size));
   ++messenger->pending;
@@ -62,14 +60,14 @@ void EngineMessengerSend(EngineMessengerRef messenger, const char* channel, cons
   });
 }
 
-void EngineMessengerSendResponse(EngineMessengerRef, EngineResponseHandle response, const uint8_t* reply,
-                                 size_t reply_size) {
+void hostSendResponse(EngineMessengerRef, EngineResponseHandle response, const uint8_t* reply,
+                      size_t reply_size) {
   deliverReply(response->callback, response->user,
                reply ? QByteArray(reinterpret_cast<const char*>(reply), qsizetype(reply_size)) : QByteArray());
   delete response;
 }
 
-}  // extern "C"
+}  // namespace
 
 namespace fake {
 
@@ -78,7 +76,10 @@ Host::~Host() {
   delete g_messenger;
   g_messenger = nullptr;
 }
-EngineMessengerRef Host::messenger() const { return g_messenger; }
+engine::MessengerHandle Host::messenger() const {
+  // The app answers from the UI thread only, so posting is answering.
+  return {g_messenger, {&hostSetHandler, &hostSend, &hostSendResponse, &hostSendResponse}};
+}
 void Host::handle(const QString& channel, MethodHandler handler) { g_messenger->hostHandlers.insert(channel, std::move(handler)); }
 void Host::unhandle(const QString& channel) { g_messenger->hostHandlers.remove(channel); }
 int Host::pending() const { return g_messenger->pending; }
@@ -98,7 +99,7 @@ void Host::sendToApp(const QString& channel, const nlohmann::json& message) {
                    bytes.size(), new EngineResponseHandleOpaque{nullptr, nullptr}, handler->user);
 }
 
-Binding::Binding(EngineMessengerRef messenger, QString assetFolder)
+Binding::Binding(engine::MessengerHandle messenger, QString assetFolder)
     : m_engine(new QQmlEngine), m_window(new QQuickWindow), m_messenger(messenger), m_assets(std::move(assetFolder)) {
   m_window->resize(1280, 720);
   m_window->show();

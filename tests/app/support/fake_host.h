@@ -1,4 +1,4 @@
-// A small stand-in for the engine and host, in-process: the engine's messenger C API with
+// A small stand-in for the engine and host, in-process: the engine's messenger functions with
 // queued delivery, channel handlers scripted per method, and an AppBinding over an offscreen
 // QQuickWindow.
 #pragma once
@@ -32,7 +32,7 @@ class Host {
 public:
   Host();
   ~Host();
-  EngineMessengerRef messenger() const;
+  engine::MessengerHandle messenger() const;
   // Answers method calls on channel; a channel without handler gets zero bytes.
   void handle(const QString& channel, MethodHandler handler);
   void unhandle(const QString& channel);
@@ -51,11 +51,11 @@ public:
 
 class Binding : public engine::AppBinding {
 public:
-  explicit Binding(EngineMessengerRef messenger, QString assetFolder = {});
+  explicit Binding(engine::MessengerHandle messenger, QString assetFolder = {});
   ~Binding() override;
   QQmlEngine* qmlEngine() override { return m_engine; }
   QQuickWindow* window() override { return m_window; }
-  EngineMessengerRef messenger() override { return m_messenger; }
+  engine::MessengerHandle messenger() override { return m_messenger; }
   QString assetFolder() const override { return m_assets; }
   void setRootItem(QQuickItem* item) override;
   [[nodiscard]] QQuickItem* rootItem() const { return m_root; }
@@ -63,7 +63,7 @@ public:
 private:
   QQmlEngine* m_engine;
   QQuickWindow* m_window;
-  EngineMessengerRef m_messenger;
+  engine::MessengerHandle m_messenger;
   QString m_assets;
   QQuickItem* m_root = nullptr;
 };
