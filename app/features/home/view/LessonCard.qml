@@ -115,8 +115,8 @@ Item {
             active: cell.expanded
             visible: active
             // Qt 6.4's qmllint sees no id of the file inside a Loader's component, and a Loader
-            // there cannot load a bound component: the one reference it cannot check.
-            sourceComponent: LessonDetails { card: cell } // qmllint disable unqualified
+            // there cannot load a bound component: the one line it cannot check.
+            sourceComponent: LessonDetails { cardIndex: cell.cardIndex; description: cell.lesson.description; onWatch: cell.watch(); onFocusReached: cell.focusReached() } // qmllint disable unqualified
         }
     }
 }

@@ -1,5 +1,5 @@
 // The expanded part of a lesson card: the "description" heading, the lesson's description and
-// the watch button, which runs the card's watch().
+// the watch button, which runs watch().
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
@@ -9,8 +9,11 @@ import Brenvale.Kit
 
 Item {
     id: root
-    required property LessonCard card
-    objectName: "lessonExpanded_" + root.card.cardIndex
+    required property int cardIndex
+    required property string description
+    signal watch()
+    signal focusReached()
+    objectName: "lessonExpanded_" + root.cardIndex
     implicitHeight: details.implicitHeight + 32
 
     ColumnLayout {
@@ -21,7 +24,7 @@ Item {
         spacing: 0
 
         Label {
-            objectName: "lessonDescriptionLabel_" + root.card.cardIndex
+            objectName: "lessonDescriptionLabel_" + root.cardIndex
             Layout.fillWidth: true
             text: qsTr("description")
             horizontalAlignment: Text.AlignLeft
@@ -32,9 +35,9 @@ Item {
         }
         Item { implicitHeight: 8 }
         Label {
-            objectName: "lessonDescription_" + root.card.cardIndex
+            objectName: "lessonDescription_" + root.cardIndex
             Layout.fillWidth: true
-            text: root.card.lesson.description
+            text: root.description
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
             color: Qt.rgba(1, 1, 1, 0.7)
@@ -43,7 +46,7 @@ Item {
         Item { implicitHeight: 16 }
         Button {
             id: watchButton
-            objectName: "watchButton_" + root.card.cardIndex
+            objectName: "watchButton_" + root.cardIndex
             Accessible.name: text
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("watch_video")
@@ -52,11 +55,11 @@ Item {
             topPadding: 12
             bottomPadding: 12
             font: Theme.displaySmall.font
-            onActiveFocusChanged: if (activeFocus) root.card.focusReached()
-            onClicked: root.card.watch()
+            onActiveFocusChanged: if (activeFocus) root.focusReached()
+            onClicked: root.watch()
             // Enter as well as space, like every tappable control.
-            Keys.onReturnPressed: root.card.watch()
-            Keys.onEnterPressed: root.card.watch()
+            Keys.onReturnPressed: root.watch()
+            Keys.onEnterPressed: root.watch()
             contentItem: Label {
                 text: watchButton.text
                 font: watchButton.font
@@ -66,7 +69,7 @@ Item {
             }
             // Its own look: the primary colour with rounder corners than other buttons.
             background: Rectangle {
-                objectName: "watchButtonBackground_" + root.card.cardIndex
+                objectName: "watchButtonBackground_" + root.cardIndex
                 radius: 10
                 color: watchButton.down ? Qt.darker(Theme.primary, 1.25)
                      : watchButton.hovered ? Qt.lighter(Theme.primary, 1.1) : Theme.primary

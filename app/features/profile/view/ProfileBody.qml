@@ -10,6 +10,7 @@ import Brenvale.App
 
 Flickable {
     id: scroll
+    // The registry may take the controller down first when the whole application goes.
     required property ProfileController controller
     objectName: "profileContent"
     contentWidth: width
@@ -39,22 +40,22 @@ Flickable {
         InfoCard {
             icon: "person"
             label: qsTr("name")
-            value: scroll.controller.studentName
+            value: scroll.controller ? scroll.controller.studentName : ""
         }
         InfoCard {
             icon: "email"
             label: qsTr("email")
-            value: scroll.controller.studentEmail
+            value: scroll.controller ? scroll.controller.studentEmail : ""
         }
         InfoCard {
             icon: "perm_identity"
             label: qsTr("personal_id")
-            value: scroll.controller.studentPersonalId
+            value: scroll.controller ? scroll.controller.studentPersonalId : ""
         }
         InfoCard {
             icon: "school"
             label: qsTr("class_name")
-            value: scroll.controller.className
+            value: scroll.controller ? scroll.controller.className : ""
         }
         Item {
             objectName: "profileGap"
@@ -72,7 +73,7 @@ Flickable {
         }
         Repeater {
             objectName: "subjectCards"
-            model: scroll.controller.subjectNames
+            model: scroll.controller ? scroll.controller.subjectNames : []
             delegate: InfoCard {
                 required property int index
                 required property string modelData
