@@ -4,13 +4,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Brenvale.Kit
 import Brenvale.App
 
 Column {
     id: choices
     required property SettingsPageState pageState
-    required property Popup dialog
+    required property T.Popup dialog
 
     function focusSelected() {
         (english.checked ? english : arabic).forceActiveFocus(Qt.TabFocusReason)
