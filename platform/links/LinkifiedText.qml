@@ -12,7 +12,7 @@ Control {
     property string text
     property color color: "black"
     readonly property alias linkifier: linkifier
-    readonly property alias label: label
+    readonly property Text label: contentItem as Text
 
     focusPolicy: linkifier.linkCount > 0 ? Qt.TabFocus : Qt.NoFocus
     padding: 0
@@ -45,8 +45,7 @@ Control {
     Keys.onEnterPressed: linkifier.activateFocused()
     Keys.onSpacePressed: linkifier.activateFocused()
 
-    contentItem: Text { // qmllint disable deferred-property-id
-        id: label
+    contentItem: Text {
         objectName: root.objectName + "_label"
         textFormat: Text.RichText
         text: linkifier.richText
@@ -58,8 +57,7 @@ Control {
         onLinkActivated: link => linkifier.activate(link)
 
         HoverHandler {
-            id: hover
-            cursorShape: label.linkAt(hover.point.position.x, hover.point.position.y) !== ""
+            cursorShape: (parent as Text).linkAt(point.position.x, point.position.y) !== ""
                 ? Qt.PointingHandCursor : Qt.ArrowCursor
         }
     }

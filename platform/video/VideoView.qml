@@ -11,7 +11,7 @@ Item {
     id: root
     objectName: "videoView"
     Accessible.role: Accessible.Pane
-    Accessible.name: viewState.labels.video // qmllint disable type property signal
+    Accessible.name: viewState.labels.video
 
     required property VideoController controller
     readonly property alias state: viewState
@@ -112,7 +112,7 @@ Item {
                     id: positionSlider
                     objectName: "positionSlider"
                     Layout.fillWidth: true
-                    Accessible.name: viewState.labels.position // qmllint disable type property signal
+                    Accessible.name: viewState.labels.position
                     from: 0
                     to: root.player && root.player.duration > 0 ? root.player.duration : 1
                     enabled: root.player !== null && root.player.duration > 0
@@ -134,7 +134,7 @@ Item {
                     ToolButton {
                         id: previousButton
                         objectName: "previousButton"
-                        Accessible.name: viewState.labels.previous // qmllint disable type property signal
+                        Accessible.name: viewState.labels.previous
                         enabled: root.player !== null && root.player.hasPrevious
                         opacity: enabled ? 1 : 0.4
                         contentItem: MaterialIcon { name: "skip_previous"; color: "white" }
@@ -143,14 +143,14 @@ Item {
                     ToolButton {
                         id: playButton
                         objectName: "playPauseButton"
-                        Accessible.name: root.playing ? viewState.labels.pause : viewState.labels.play // qmllint disable type property signal
+                        Accessible.name: root.playing ? viewState.labels.pause : viewState.labels.play
                         contentItem: MaterialIcon { name: root.playing ? "pause" : "play_arrow"; color: "white" }
                         onClicked: viewState.playOrPause()
                     }
                     ToolButton {
                         id: nextButton
                         objectName: "nextButton"
-                        Accessible.name: viewState.labels.next // qmllint disable type property signal
+                        Accessible.name: viewState.labels.next
                         enabled: root.player !== null && root.player.hasNext
                         opacity: enabled ? 1 : 0.4
                         contentItem: MaterialIcon { name: "skip_next"; color: "white" }
@@ -159,7 +159,7 @@ Item {
                     ToolButton {
                         id: muteButton
                         objectName: "muteButton"
-                        Accessible.name: root.player && root.player.muted ? viewState.labels.unmute : viewState.labels.mute // qmllint disable type property signal
+                        Accessible.name: root.player && root.player.muted ? viewState.labels.unmute : viewState.labels.mute
                         contentItem: MaterialIcon {
                             name: root.player && (root.player.muted || root.player.volume === 0) ? "volume_off" : "volume_up"
                             color: "white"
@@ -169,7 +169,7 @@ Item {
                     Slider {
                         id: volumeSlider
                         objectName: "volumeSlider"
-                        Accessible.name: viewState.labels.volume // qmllint disable type property signal
+                        Accessible.name: viewState.labels.volume
                         // Narrow players keep the mute button only.
                         visible: content.width > 420
                         Layout.preferredWidth: 96
@@ -194,7 +194,7 @@ Item {
                     ToolButton {
                         id: fullScreenButton
                         objectName: "fullScreenButton"
-                        Accessible.name: viewState.fullScreen ? viewState.labels.exitFullScreen : viewState.labels.fullScreen // qmllint disable type property signal
+                        Accessible.name: viewState.fullScreen ? viewState.labels.exitFullScreen : viewState.labels.fullScreen
                         contentItem: MaterialIcon { name: viewState.fullScreen ? "fullscreen_exit" : "fullscreen"; color: "white" }
                         onClicked: viewState.toggleFullScreen()
                     }

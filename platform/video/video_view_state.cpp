@@ -15,32 +15,32 @@ VideoViewState::VideoViewState(QObject* parent) : QObject(parent) {
   connect(&kit::Translations::instance(), &kit::Translations::languageChanged, this, &VideoViewState::labelsChanged);
 }
 
-QVariantMap VideoViewState::labels() const {
+VideoViewLabels VideoViewState::labels() const {
   // The player's own words; the application's translation table holds none of them.
   if (kit::Translations::instance().language() == QLatin1String("ar")) {
-    return {{"video", QStringLiteral("الفيديو")},
-            {"play", QStringLiteral("تشغيل")},
-            {"pause", QStringLiteral("إيقاف مؤقت")},
-            {"previous", QStringLiteral("السابق")},
-            {"next", QStringLiteral("التالي")},
-            {"mute", QStringLiteral("كتم الصوت")},
-            {"unmute", QStringLiteral("إلغاء كتم الصوت")},
-            {"volume", QStringLiteral("مستوى الصوت")},
-            {"position", QStringLiteral("موضع التشغيل")},
-            {"fullScreen", QStringLiteral("ملء الشاشة")},
-            {"exitFullScreen", QStringLiteral("الخروج من ملء الشاشة")}};
+    return {.video = QStringLiteral("الفيديو"),
+            .play = QStringLiteral("تشغيل"),
+            .pause = QStringLiteral("إيقاف مؤقت"),
+            .previous = QStringLiteral("السابق"),
+            .next = QStringLiteral("التالي"),
+            .mute = QStringLiteral("كتم الصوت"),
+            .unmute = QStringLiteral("إلغاء كتم الصوت"),
+            .volume = QStringLiteral("مستوى الصوت"),
+            .position = QStringLiteral("موضع التشغيل"),
+            .fullScreen = QStringLiteral("ملء الشاشة"),
+            .exitFullScreen = QStringLiteral("الخروج من ملء الشاشة")};
   }
-  return {{"video", QStringLiteral("Video")},
-          {"play", QStringLiteral("Play")},
-          {"pause", QStringLiteral("Pause")},
-          {"previous", QStringLiteral("Previous")},
-          {"next", QStringLiteral("Next")},
-          {"mute", QStringLiteral("Mute")},
-          {"unmute", QStringLiteral("Unmute")},
-          {"volume", QStringLiteral("Volume")},
-          {"position", QStringLiteral("Playing position")},
-          {"fullScreen", QStringLiteral("Full screen")},
-          {"exitFullScreen", QStringLiteral("Exit full screen")}};
+  return {.video = QStringLiteral("Video"),
+          .play = QStringLiteral("Play"),
+          .pause = QStringLiteral("Pause"),
+          .previous = QStringLiteral("Previous"),
+          .next = QStringLiteral("Next"),
+          .mute = QStringLiteral("Mute"),
+          .unmute = QStringLiteral("Unmute"),
+          .volume = QStringLiteral("Volume"),
+          .position = QStringLiteral("Playing position"),
+          .fullScreen = QStringLiteral("Full screen"),
+          .exitFullScreen = QStringLiteral("Exit full screen")};
 }
 
 VideoViewState::~VideoViewState() {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <QObject>
-#include <QVariantMap>
+#include <QString>
 #include <QPointer>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
@@ -17,6 +17,25 @@ class QQuickItem;
 
 namespace platform::video {
 
+// The controls' names for screen readers, in the interface language.
+struct VideoViewLabels {
+  Q_GADGET
+  QML_VALUE_TYPE(videoViewLabels)
+  Q_PROPERTY(QString video MEMBER video CONSTANT)
+  Q_PROPERTY(QString play MEMBER play CONSTANT)
+  Q_PROPERTY(QString pause MEMBER pause CONSTANT)
+  Q_PROPERTY(QString previous MEMBER previous CONSTANT)
+  Q_PROPERTY(QString next MEMBER next CONSTANT)
+  Q_PROPERTY(QString mute MEMBER mute CONSTANT)
+  Q_PROPERTY(QString unmute MEMBER unmute CONSTANT)
+  Q_PROPERTY(QString volume MEMBER volume CONSTANT)
+  Q_PROPERTY(QString position MEMBER position CONSTANT)
+  Q_PROPERTY(QString fullScreen MEMBER fullScreen CONSTANT)
+  Q_PROPERTY(QString exitFullScreen MEMBER exitFullScreen CONSTANT)
+public:
+  QString video, play, pause, previous, next, mute, unmute, volume, position, fullScreen, exitFullScreen;
+};
+
 class VideoViewState : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -27,8 +46,7 @@ class VideoViewState : public QObject {
   Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY fullScreenChanged)
   Q_PROPERTY(QString positionText READ positionText NOTIFY positionTextChanged)
   Q_PROPERTY(bool displayHeldAwake READ displayHeldAwake NOTIFY displayHeldAwakeChanged)
-  // The controls' names for screen readers, in the interface language.
-  Q_PROPERTY(QVariantMap labels READ labels NOTIFY labelsChanged)
+  Q_PROPERTY(platform::video::VideoViewLabels labels READ labels NOTIFY labelsChanged)
 public:
   explicit VideoViewState(QObject* parent = nullptr);
   ~VideoViewState() override;
@@ -41,7 +59,7 @@ public:
   [[nodiscard]] bool fullScreen() const { return m_fullScreen; }
   [[nodiscard]] QString positionText() const;
   [[nodiscard]] bool displayHeldAwake() const { return m_awake.held(); }
-  [[nodiscard]] QVariantMap labels() const;
+  [[nodiscard]] VideoViewLabels labels() const;
 
   Q_INVOKABLE void playOrPause();
   Q_INVOKABLE void previous();

@@ -18,6 +18,7 @@ T.Page {
     Accessible.name: title
 
     background: Rectangle {
+        objectName: "pageBackground"
         color: Theme.scaffoldBackground
     }
 }

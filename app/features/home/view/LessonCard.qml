@@ -54,32 +54,20 @@ Item {
             }
             onActiveFocusChanged: if (activeFocus) cell.focusReached()
 
-            contentItem: RowLayout { // qmllint disable deferred-property-id
+            implicitHeight: headerRow.implicitHeight
+
+            RowLayout {
+                id: headerRow
+                anchors.fill: parent
                 spacing: 16
                 implicitHeight: Math.max(72, texts.implicitHeight + 16)
 
-                Image {
-                    id: picture
+                RoundedPicture {
                     objectName: "lessonPicture_" + cell.cardIndex
                     Layout.preferredWidth: 60
                     Layout.preferredHeight: 60
                     Layout.alignment: Qt.AlignVCenter
-                    // Covers the square: cropped, never distorted; an address that does not
-                    // load leaves the square empty.
-                    fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
                     source: cell.lesson.picture
-                    layer.enabled: true
-                    layer.effect: OpacityMask {
-                        maskSource: pictureMask // qmllint disable unqualified
-                    }
-                    // Drawn only as the mask's shape.
-                    Rectangle {
-                        id: pictureMask
-                        anchors.fill: parent
-                        radius: 8
-                        visible: false
-                    }
                 }
                 ColumnLayout {
                     id: texts
@@ -126,81 +114,9 @@ Item {
             width: parent.width
             active: cell.expanded
             visible: active
-            sourceComponent: Item {
-                objectName: "lessonExpanded_" + cell.cardIndex // qmllint disable unqualified
-                implicitHeight: details.implicitHeight + 32
-
-                ColumnLayout {
-                    id: details
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    spacing: 0
-
-                    Label {
-                        objectName: "lessonDescriptionLabel_" + cell.cardIndex // qmllint disable unqualified
-                        Layout.fillWidth: true
-                        text: qsTr("description")
-                        horizontalAlignment: Text.AlignLeft
-                        color: "white"
-                        font.family: Theme.displaySmall.font.family
-                        font.pixelSize: Theme.displaySmall.font.pixelSize
-                        font.bold: true
-                    }
-                    Item { implicitHeight: 8 }
-                    Label {
-                        objectName: "lessonDescription_" + cell.cardIndex // qmllint disable unqualified
-                        Layout.fillWidth: true
-                        text: cell.lesson.description // qmllint disable unqualified
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignLeft
-                        color: Qt.rgba(1, 1, 1, 0.7)
-                        font: Theme.displaySmall.font
-                    }
-                    Item { implicitHeight: 16 }
-                    Button {
-                        id: watchButton
-                        objectName: "watchButton_" + cell.cardIndex // qmllint disable unqualified
-                        Accessible.name: text
-                        Layout.alignment: Qt.AlignHCenter
-                        text: qsTr("watch_video")
-                        leftPadding: 20
-                        rightPadding: 20
-                        topPadding: 12
-                        bottomPadding: 12
-                        font: Theme.displaySmall.font
-                        onActiveFocusChanged: if (activeFocus) cell.focusReached() // qmllint disable unqualified
-                        onClicked: cell.watch() // qmllint disable unqualified
-                        // Enter as well as space, like every tappable control.
-                        Keys.onReturnPressed: cell.watch() // qmllint disable unqualified
-                        Keys.onEnterPressed: cell.watch() // qmllint disable unqualified
-                        contentItem: Label {
-                            text: watchButton.text
-                            font: watchButton.font
-                            color: "white"
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                        }
-                        // Its own look: the primary colour with rounder corners than other buttons.
-                        background: Rectangle {
-                            objectName: "watchButtonBackground_" + cell.cardIndex // qmllint disable unqualified
-                            radius: 10
-                            color: watchButton.down ? Qt.darker(Theme.primary, 1.25)
-                                 : watchButton.hovered ? Qt.lighter(Theme.primary, 1.1) : Theme.primary
-                            border.width: watchButton.visualFocus ? 2 : 0
-                            border.color: "white"
-                            layer.enabled: true
-                            layer.effect: DropShadow {
-                                transparentBorder: true
-                                verticalOffset: 2
-                                radius: 4
-                                samples: 9
-                                color: Qt.rgba(0, 0, 0, 0.3)
-                            }
-                        }
-                    }
-                }
-            }
+            // Qt 6.4's qmllint sees no id of the file inside a Loader's component, and a Loader
+            // there cannot load a bound component: the one line it cannot check.
+            sourceComponent: LessonDetails { cardIndex: cell.cardIndex; description: cell.lesson.description; onWatch: cell.watch(); onFocusReached: cell.focusReached() } // qmllint disable unqualified
         }
     }
 }

@@ -8,7 +8,7 @@ import QtQuick.Layouts
 import Brenvale.Kit
 import Brenvale.App
 
-ThemedPage {
+Page {
     id: page
     objectName: "MessagesPage"
     Accessible.name: "MessagesPage"
@@ -17,7 +17,8 @@ ThemedPage {
 
     MessagesPageState {
         id: messagesState
-        studentId: page.studentId // qmllint disable type property signal
+        // Qt 6.4's qmllint has no 64-bit integer type (no qlonglong among its built-ins).
+        studentId: page.studentId // qmllint disable type
     }
 
     header: ToolBar {
@@ -83,45 +84,16 @@ ThemedPage {
         Loader {
             anchors.fill: parent
             active: messagesState.look === MessagesPageState.List
-            sourceComponent: listComponent
+            // Qt 6.4's qmllint sees no id of the file inside a Loader's component, and a Loader
+            // there cannot load a bound component: the one reference it cannot check.
+            sourceComponent: MessageList { pageState: messagesState } // qmllint disable unqualified
         }
     }
 
     Shortcut {
+        // Qt 6.4's qmllint knows no StandardKey enumeration.
         sequence: StandardKey.Refresh // qmllint disable unqualified
         enabled: messagesState.look === MessagesPageState.List && page.StackView.status === StackView.Active
         onActivated: messagesState.listRefreshControl.requestRefresh()
-    }
-
-    Component {
-        id: listComponent
-
-        RefreshList {
-            objectName: "messagesRefreshList"
-            control: messagesState.listRefreshControl // qmllint disable unqualified
-
-            ListView {
-                id: list
-                objectName: "messagesList"
-                Accessible.name: "messages"
-                anchors.fill: parent
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                model: messagesState.messages // qmllint disable unqualified
-                ScrollBar.vertical: ScrollBar {}
-
-                delegate: MessageCard {
-                    id: cardDelegate
-                    required property Message modelData
-                    required property int index
-                    objectName: "messageCard_" + index
-                    width: ListView.view.width
-                    message: modelData
-                    tapAction: () => messagesState.openMessage(cardDelegate.modelData)
-                    // A card the keyboard moves to comes into view.
-                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain) // qmllint disable unqualified
-                }
-            }
-        }
     }
 }

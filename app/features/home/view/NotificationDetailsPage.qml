@@ -8,7 +8,7 @@ import QtQuick.Layouts
 import Brenvale.Kit
 import Brenvale.App
 
-ThemedPage {
+Page {
     id: page
     objectName: "NotificationDetailsPage"
     Accessible.name: "NotificationDetailsPage"
@@ -105,6 +105,8 @@ ThemedPage {
                 Layout.alignment: Qt.AlignLeft
                 sourceComponent: ZoomablePicture {
                     objectName: "detailsPicture"
+                    // Qt 6.4's qmllint sees no id of the file inside a Loader's component, and a
+                    // Loader there cannot load a bound component: two references it cannot check.
                     Accessible.name: page.message ? page.message.title : "" // qmllint disable unqualified
                     source: page.message ? page.message.image : "" // qmllint disable unqualified
                     tag: "tag"

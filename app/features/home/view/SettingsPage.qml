@@ -1,13 +1,14 @@
 // The settings screen: the profile entry, the notifications switch, the dark-mode switch and the
 // language entry with its dialog. SettingsPageState keeps the two settings of this screen and
 // does what the controls ask; this file only lays them out.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brenvale.Kit
 import Brenvale.App
 
-ThemedPage {
+Page {
     id: page
     objectName: "SettingsPage"
     Accessible.name: qsTr("settings")
@@ -167,64 +168,11 @@ ThemedPage {
         }
     }
 
-    Dialog {
+    LanguageDialog {
         id: languageDialog
-        objectName: "languageDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        focus: true
-        title: qsTr("select_language")
-        // Built anew each time it opens, with the selection of that moment.
-        onAboutToShow: {
-            contentItem.active = false
-            contentItem.active = true
-        }
-        onOpened: if (contentItem.item) contentItem.item.focusSelected() // qmllint disable type property signal
+        pageState: settings
         // The keyboard goes on where it left the list.
         onClosed: selectLanguage.forceActiveFocus(Qt.PopupFocusReason)
-
-        header: Label {
-            objectName: "languageDialogTitle"
-            Accessible.name: text
-            // The dialog lies in the window's overlay, outside the mirrored shell.
-            LayoutMirroring.enabled: Translations.rightToLeft
-            horizontalAlignment: Text.AlignLeft
-            padding: 24
-            bottomPadding: 8
-            text: languageDialog.title
-            color: Theme.bodySmall.color
-            font: Theme.bodySmall.font
-        }
-        contentItem: Loader {
-            objectName: "languageChoices"
-            active: false
-            LayoutMirroring.enabled: Translations.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            sourceComponent: languageChoices
-        }
-    }
-
-    Component {
-        id: languageChoices
-        Column {
-            // The entry texts are fixed words, not translations.
-            function focusSelected() {
-                (english.checked ? english : arabic).forceActiveFocus(Qt.TabFocusReason)
-            }
-            LanguageChoice {
-                id: english
-                objectName: "languageChoice_en"
-                text: "English"
-                value: "en"
-            }
-            LanguageChoice {
-                id: arabic
-                objectName: "languageChoice_ar"
-                text: "العربية"
-                value: "ar"
-            }
-        }
     }
 
     // ---- the parts of the list
@@ -239,7 +187,7 @@ ThemedPage {
         wrapMode: Text.Wrap
         color: Theme.bodySmall.color
         font.family: Theme.bodySmall.font.family
-        font.pixelSize: settings.headingFontSize // qmllint disable unqualified
+        font.pixelSize: settings.headingFontSize
         font.weight: 700
     }
 
@@ -254,7 +202,7 @@ ThemedPage {
         Layout.leftMargin: 16
         Layout.rightMargin: 32
         Layout.alignment: Qt.AlignVCenter
-        color: page.iconColor // qmllint disable unqualified
+        color: page.iconColor
     }
 
     component EntryTitle: Label {
@@ -293,34 +241,6 @@ ThemedPage {
             }
             // Room for the switch.
             Item { Layout.preferredWidth: entry.indicator ? entry.indicator.width + entry.spacing : 0 }
-        }
-    }
-
-    // One radio entry of the language dialog: choosing another language changes it and closes
-    // the dialog; the entry already selected stays as it is.
-    component LanguageChoice: RadioButton {
-        id: choice
-        property string value
-        width: 240
-        Accessible.name: text
-        checked: settings.selectedLanguage === value // qmllint disable unqualified
-        font: Theme.titleMedium.font
-        Keys.onReturnPressed: if (!checked) { toggle(); toggled() }
-        Keys.onEnterPressed: if (!checked) { toggle(); toggled() }
-        onToggled: {
-            if (!checked) return
-            settings._changeLanguage(value) // qmllint disable unqualified
-            languageDialog.close()
-        }
-        contentItem: Label {
-            Accessible.ignored: true
-            leftPadding: choice.indicator && !choice.mirrored ? choice.indicator.width + choice.spacing : 0
-            rightPadding: choice.indicator && choice.mirrored ? choice.indicator.width + choice.spacing : 0
-            horizontalAlignment: Text.AlignLeft
-            verticalAlignment: Text.AlignVCenter
-            text: choice.text
-            color: Theme.titleMedium.color
-            font: choice.font
         }
     }
 }

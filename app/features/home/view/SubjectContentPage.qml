@@ -3,12 +3,11 @@
 // expandable tile, collapsed at first; its expanded part exists only while it is expanded.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brenvale.Kit
 import Brenvale.App
 
-ThemedPage {
+Page {
     id: page
     objectName: "SubjectContentPage"
     Accessible.name: subjectName
@@ -21,14 +20,14 @@ ThemedPage {
     SubjectContentPageState {
         id: lessonsState
         subjectName: page.subjectName
-        classId: page.classId // qmllint disable type property signal
+        // Qt 6.4's qmllint has no 64-bit integer type (no qlonglong among its built-ins).
+        classId: page.classId // qmllint disable type
         studentService: page.studentService
     }
 
     header: ToolBar {
         objectName: "subjectContentAppBar"
         Accessible.name: page.subjectName
-        Material.elevation: Theme.appBarElevation
         background: Rectangle {
             objectName: "subjectContentAppBarBackground"
             implicitHeight: 56
@@ -67,7 +66,7 @@ ThemedPage {
         id: body
         objectName: "lessonsBody"
         anchors.fill: parent
-        readonly property var area: lessonsState.body
+        readonly property RequestArea area: lessonsState.body
 
         LoopingAnimation {
             objectName: "lessonsLoading"
@@ -119,39 +118,9 @@ ThemedPage {
         Loader {
             anchors.fill: parent
             active: body.area.finished && !!body.area.data && !body.area.empty
-            sourceComponent: lessonList
-        }
-    }
-
-    Component {
-        id: lessonList
-
-        ListView {
-            id: list
-            objectName: "lessonList"
-            Accessible.name: page.subjectName // qmllint disable unqualified
-            Accessible.role: Accessible.List
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            model: body.area.data // qmllint disable unqualified
-            // Which cards are open, so a card that scrolls out and back in keeps its look.
-            property var openCards: ({})
-            ScrollBar.vertical: ScrollBar {}
-
-            delegate: LessonCard {
-                required property int index
-                required property var modelData
-                objectName: "lessonCell_" + index
-                width: ListView.view.width
-                cardIndex: index
-                lesson: modelData
-                expanded: list.openCards[index] === true // qmllint disable unqualified
-                subtitle: lessonsState.subtitle(qsTr("teacher"), modelData.teacher, modelData.videoDuration) // qmllint disable unqualified
-                onToggled: open => list.openCards[index] = open
-                onWatch: lessonsState.watch(index) // qmllint disable unqualified
-                // Keyboard users reach the cards below the fold one after the other.
-                onFocusReached: list.positionViewAtIndex(index, ListView.Contain) // qmllint disable unqualified
-            }
+            // Qt 6.4's qmllint sees no id of the file inside a Loader's component, and a Loader
+            // there cannot load a bound component: the one reference it cannot check.
+            sourceComponent: LessonList { pageState: lessonsState } // qmllint disable unqualified
         }
     }
 }

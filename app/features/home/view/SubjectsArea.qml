@@ -2,6 +2,7 @@
 // with "no_data" when it failed, else the grid. The grid has 2 columns of square tiles, or 4 of
 // tiles 1.5 times as wide as high in a desktop window; it switches while the window is resized.
 // Each tile takes the keyboard focus in turn and opens its subject on Enter or space.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Brenvale.Kit
@@ -97,7 +98,7 @@ Item {
                 radius: 12
                 ringColor: Theme.onSecondary
                 // The area's signal: the one thing of the outside a tile uses.
-                onClicked: subjectsArea.subjectTapped(cell.index) // qmllint disable unqualified
+                onClicked: subjectsArea.subjectTapped(cell.index)
                 // A tile that takes the focus comes into sight.
                 onActiveFocusChanged: if (activeFocus) cell.GridView.view.positionViewAtIndex(cell.index, GridView.Contain)
                 background: Rectangle {

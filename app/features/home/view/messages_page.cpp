@@ -92,6 +92,17 @@ QList<QObject*> MessagesPageState::messages() const {
   return out;
 }
 
+QQmlListProperty<Message> MessagesPageState::messageList() {
+  const auto count = [](QQmlListProperty<Message>* list) -> qsizetype {
+    const auto* state = static_cast<const MessagesPageState*>(list->object);
+    return state->look() == List ? state->m_shown.size() : 0;
+  };
+  const auto at = [](QQmlListProperty<Message>* list, qsizetype index) -> Message* {
+    return static_cast<const MessagesPageState*>(list->object)->m_shown.at(index).get();
+  };
+  return {this, nullptr, count, at};
+}
+
 void MessagesPageState::openMessage(Message* message) {
   MessagePtr tapped;
   for (const MessagePtr& shown : m_shown)

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QQmlListProperty>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -29,7 +30,7 @@ class MessagesPageState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(kit::RequestArea* body READ body CONSTANT)
   Q_PROPERTY(Look look READ look NOTIFY lookChanged)
   Q_PROPERTY(QString errorText READ errorText NOTIFY lookChanged)
-  Q_PROPERTY(QList<QObject*> messages READ messages NOTIFY lookChanged)
+  Q_PROPERTY(QQmlListProperty<Message> messages READ messageList NOTIFY lookChanged)
 public:
   // The body's looks, tested in this order.
   enum Look { Loading, Error, NoMessages, List };
@@ -49,6 +50,8 @@ public:
   [[nodiscard]] QString errorText() const;
   // The records of the finished load, in the order received.
   [[nodiscard]] QList<QObject*> messages() const;
+  // The same records as a typed list for QML.
+  [[nodiscard]] QQmlListProperty<Message> messageList();
   [[nodiscard]] const MessageList& shownRecords() const { return m_shown; }
 
   // First show: starts the load and follows it. Runs once; later calls do nothing.

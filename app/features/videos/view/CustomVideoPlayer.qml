@@ -18,12 +18,12 @@ Item {
 
     // One entry of the speed menu, by its place in the state's list.
     component SpeedChoice: MenuItem {
+        required property CustomVideoPlayerState player
         required property int choice
-        readonly property var entry: playerState.speedChoices[choice] // qmllint disable unqualified
-        objectName: "speedChoice_" + entry.label
+        objectName: "speedChoice_" + text
         Accessible.name: text
-        text: entry.label
-        onTriggered: playerState._changePlaybackSpeed(entry.value) // qmllint disable unqualified
+        text: player.speedLabels[choice]
+        onTriggered: player._changePlaybackSpeed(player.speedValues[choice])
     }
 
     CustomVideoPlayerState {
@@ -49,7 +49,7 @@ Item {
                 active: !playerState.isInitialized
                 visible: active
                 width: parent.width
-                height: item ? item.implicitHeight : 0 // qmllint disable type property signal
+                height: implicitHeight
                 sourceComponent: Item {
                     implicitHeight: loadingAnimation.implicitHeight
 
@@ -60,6 +60,8 @@ Item {
                         anchors.centerIn: parent
                         width: implicitWidth
                         height: implicitHeight
+                        // Qt 6.4's qmllint sees no id of the file inside a Loader's component,
+                        // and a Loader there cannot load a bound component.
                         source: playerState.loadingAnimation // qmllint disable unqualified
                     }
                 }
@@ -69,6 +71,8 @@ Item {
                 objectName: "videoViewLoader"
                 anchors.fill: parent
                 active: playerState.isInitialized
+                // Qt 6.4's qmllint sees no id of the file inside a Loader's component, and a
+                // Loader there cannot load a bound component.
                 sourceComponent: VideoView {
                     controller: playerState.videoController // qmllint disable unqualified
                 }
@@ -106,10 +110,10 @@ Item {
                         radius: 4
                     }
 
-                    SpeedChoice { choice: 0 }
-                    SpeedChoice { choice: 1 }
-                    SpeedChoice { choice: 2 }
-                    SpeedChoice { choice: 3 }
+                    SpeedChoice { player: playerState; choice: 0 }
+                    SpeedChoice { player: playerState; choice: 1 }
+                    SpeedChoice { player: playerState; choice: 2 }
+                    SpeedChoice { player: playerState; choice: 3 }
                 }
             }
         }

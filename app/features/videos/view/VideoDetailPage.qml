@@ -2,15 +2,15 @@
 // in a white box with a soft shadow. The content slides in from the right within 1 second when
 // the page is first shown (in Arabic too: the slide is not mirrored); the app bar stays put.
 // Sizes are percentages of the window's shorter or longer side and follow resizes.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Brenvale.Kit
 import Brenvale.App
 
-ThemedPage {
+Page {
     id: page
     objectName: "VideoDetailPage"
     Accessible.name: lesson.title
@@ -40,7 +40,6 @@ ThemedPage {
     header: ToolBar {
         objectName: "videoDetailAppBar"
         Accessible.name: page.lesson.title
-        Material.elevation: 0
         background: Rectangle {
             objectName: "videoDetailAppBarBackground"
             implicitHeight: 56
@@ -180,7 +179,7 @@ ThemedPage {
                 readonly property real radius: Sizing.shortUnit * 2
                 layer.enabled: true
                 layer.effect: OpacityMask {
-                    maskSource: videoMask // qmllint disable unqualified
+                    maskSource: videoMask
                 }
 
                 PlatformVideoPlayer {

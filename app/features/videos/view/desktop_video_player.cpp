@@ -35,12 +35,10 @@ void CustomVideoPlayerState::setVideoUrl(const QString& url) {
   Q_EMIT videoUrlChanged();
 }
 
-QVariantList CustomVideoPlayerState::speedChoices() {
-  const auto choice = [](double value, const QString& label) {
-    return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
-  };
-  return {choice(0.5, QStringLiteral("0.5x")), choice(1.0, QStringLiteral("1.0x (Normal)")),
-          choice(1.5, QStringLiteral("1.5x")), choice(2.0, QStringLiteral("2.0x"))};
+QList<double> CustomVideoPlayerState::speedValues() { return {0.5, 1.0, 1.5, 2.0}; }
+
+QStringList CustomVideoPlayerState::speedLabels() {
+  return {QStringLiteral("0.5x"), QStringLiteral("1.0x (Normal)"), QStringLiteral("1.5x"), QStringLiteral("2.0x")};
 }
 
 QUrl CustomVideoPlayerState::loadingAnimation() { return kit::assets::url(QStringLiteral("assets/icons/video_loading.json")); }

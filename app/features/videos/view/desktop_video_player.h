@@ -5,7 +5,8 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QUrl>
-#include <QVariantList>
+#include <QList>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -26,8 +27,9 @@ class CustomVideoPlayerState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString speedFace READ speedFace NOTIFY playbackSpeedChanged)
   Q_PROPERTY(platform::video::Player* player READ player NOTIFY playerChanged)
   Q_PROPERTY(platform::video::VideoController* videoController READ videoController NOTIFY playerChanged)
-  // The speed menu's entries, in order: {value, label}.
-  Q_PROPERTY(QVariantList speedChoices READ speedChoices CONSTANT)
+  // The speed menu's entries, in order: each one's speed and its label.
+  Q_PROPERTY(QList<double> speedValues READ speedValues CONSTANT)
+  Q_PROPERTY(QStringList speedLabels READ speedLabels CONSTANT)
   Q_PROPERTY(QUrl loadingAnimation READ loadingAnimation CONSTANT)
 public:
   explicit CustomVideoPlayerState(QObject* parent = nullptr);
@@ -42,7 +44,8 @@ public:
   [[nodiscard]] QString speedFace() const { return speedText(_playbackSpeed); }
   [[nodiscard]] platform::video::Player* player() const { return _player.get(); }
   [[nodiscard]] platform::video::VideoController* videoController() const { return _videoController; }
-  [[nodiscard]] static QVariantList speedChoices();
+  [[nodiscard]] static QList<double> speedValues();
+  [[nodiscard]] static QStringList speedLabels();
   [[nodiscard]] static QUrl loadingAnimation();
 
   // A speed as the face shows it: a decimal number with at least one digit after the point.
