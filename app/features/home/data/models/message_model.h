@@ -4,14 +4,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+// QML knows this type as `Message` through features/home/data/message_type.h.
 class Message : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("messages come from the back-end")
   Q_PROPERTY(qint64 id MEMBER id CONSTANT)
   Q_PROPERTY(QString title MEMBER title CONSTANT)
   Q_PROPERTY(QString body MEMBER body CONSTANT)
