@@ -1,7 +1,10 @@
 #include "main.h"
 
+#include <QQmlEngine>
+#include <utility>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "app_scope.h"
 #include "core/local/local_controller.h"
 #include "core/prefs.h"
 #include "core/services/notification_service.h"
@@ -9,12 +12,8 @@
 #include "firebase_options.h"
 #include "kit/async.h"
 #include "kit/binding.h"
-#include "kit/navigator.h"
 #include "kit/registry.h"
-#include "kit/snack_bars.h"
-#include "kit/translations.h"
 #include "messaging/core_app.h"
-#include "messaging/push_messaging.h"
 #include "my_app.h"
 #include "stores/file_store.h"
 #include "stores/preferences_store.h"
@@ -26,21 +25,35 @@ Q_IMPORT_QML_PLUGIN(Brenvale_AppPlugin)
 namespace brenvale {
 
 namespace {
-MyApp* g_root = nullptr;
+AppScope* g_scope = nullptr;
+// Counts the runs: a start-up step that resumes after its run ended must not touch the next.
+quint64 g_run = 0;
 }
 
 QCoro::Task<> main(engine::AppBinding* binding) {
+  // The run's owner, first: whatever the steps below set up goes with it.
+  shutDown();
+  g_scope = new AppScope;
+  const quint64 run = g_run;
+  const auto ended = [run] { return run != g_run; };
+  QObject::connect(binding->qmlEngine(), &QObject::destroyed, [ended] {
+    if (!ended()) shutDown();
+  });
   // 1. The binding: channels, stores and QML can be used from here on.
   kit::Binding::ensureInitialized(binding);
   // 2. The video library.
   platform::VideoLibrary::ensureInitialized();
   // 3. The cloud platform's default app.
   co_await platform::CoreAppClient::initializeApp(DefaultFirebaseOptions::currentPlatform());
+  if (ended()) co_return;
   // 4. Push notifications, not waited for; their failure never stops start-up.
   kit::startDetached(PushNotificationService::init());
   // 5. and 6. The two stores.
   co_await platform::FileStore::openDefault();
-  setPrefs(co_await platform::PreferencesStore::getInstance());
+  if (ended()) co_return;
+  platform::PreferencesStore* store = co_await platform::PreferencesStore::getInstance();
+  if (ended()) co_return;
+  setPrefs(store);
   // 7. and 8. The application-wide controllers; the theme's registration reads its flag.
   kit::Registry::instance().put(new ThemeController);
   kit::Registry::instance().put(new MyLocalController);
@@ -50,27 +63,18 @@ QCoro::Task<> main(engine::AppBinding* binding) {
   if (!prefs().getString(QStringLiteral("lang")))
     kit::startDetached(prefs().setString(QStringLiteral("lang"), QStringLiteral("en")));
   // 10. The root view.
-  auto* root = new MyApp(binding);
+  auto root = std::make_unique<MyApp>(binding);
   root->build();
-  g_root = root;
+  g_scope->root = std::move(root);
 }
 
-MyApp* rootView() { return g_root; }
+MyApp* rootView() { return g_scope ? g_scope->root.get() : nullptr; }
 
-void resetForTesting() {
-  delete g_root;
-  g_root = nullptr;
-  kit::Navigator::instance().resetForTesting();
-  kit::Registry::instance().resetForTesting();
-  kit::SnackBars::instance().resetForTesting();
-  kit::Translations::instance().resetForTesting();
-  kit::Binding::resetForTesting();
-  platform::CoreAppClient::resetForTesting();
-  platform::PushMessaging::instance().resetForTesting();
-  platform::VideoLibrary::resetForTesting();
-  platform::FileStore::resetForTesting();
-  platform::PreferencesStore::resetForTesting();
-  setPrefs(nullptr);
+void shutDown() {
+  // Taken first: a teardown step that ends up here again finds nothing to end.
+  if (!g_scope) return;
+  ++g_run;
+  delete std::exchange(g_scope, nullptr);
 }
 
 }  // namespace brenvale
