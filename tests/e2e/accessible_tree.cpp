@@ -18,6 +18,7 @@ const QString kComponent = QStringLiteral("org.a11y.atspi.Component");
 const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 constexpr int kCallTimeoutMs = 2000;
+constexpr int kStartTimeoutMs = 30000;
 constexpr quint32 kStateShowing = 25;
 // A cycle or a runaway tree must not hang the test.
 constexpr int kMaxDepth = 64;
@@ -67,10 +68,10 @@ namespace e2e {
 namespace {
 
 QDBusMessage call(const QDBusConnection& bus, const Ref& ref, const QString& interface, const QString& method,
-                  const QVariantList& args = {}) {
+                  const QVariantList& args = {}, int timeoutMs = kCallTimeoutMs) {
   QDBusMessage message = QDBusMessage::createMethodCall(ref.service, ref.path.path(), interface, method);
   message.setArguments(args);
-  return bus.call(message, QDBus::Block, kCallTimeoutMs);
+  return bus.call(message, QDBus::Block, timeoutMs);
 }
 
 template <class T>
@@ -79,6 +80,8 @@ std::optional<T> first(const QDBusMessage& reply) {
   return qdbus_cast<T>(reply.arguments().first());
 }
 
+// Each node costs a few calls answered on the program's UI thread: polls are spaced so that
+// reading the tree does not slow down what it watches.
 void walk(const QDBusConnection& bus, const Ref& ref, int depth, QList<AccessibleNode>& out) {
   if (depth > kMaxDepth) return;
   const auto state = first<QList<quint32>>(call(bus, ref, kAccessible, QStringLiteral("GetState")));
@@ -107,9 +110,13 @@ bool AccessibleTree::connect() {
   if (!address.isValid() || address.value().isEmpty()) return false;
   QDBusConnection bus = QDBusConnection::connectToBus(address.value(), QStringLiteral("e2e-a11y"));
   if (!bus.isConnected()) return false;
-  // Asking the registry for its programs starts it.
-  const QDBusMessage programs = call(bus, {kRegistry, QDBusObjectPath(kRootPath)}, kAccessible, QStringLiteral("GetChildren"));
-  if (programs.type() != QDBusMessage::ReplyMessage) return false;
+  // Asking the registry for its programs starts it, which takes a while on a busy machine.
+  const QDBusMessage programs =
+      call(bus, {kRegistry, QDBusObjectPath(kRootPath)}, kAccessible, QStringLiteral("GetChildren"), {}, kStartTimeoutMs);
+  if (programs.type() != QDBusMessage::ReplyMessage) {
+    qWarning("accessibility registry: %s", qPrintable(programs.errorMessage()));
+    return false;
+  }
   m_bus = bus;
   return true;
 }
@@ -134,7 +141,7 @@ bool AccessibleTree::waitFor(const std::function<bool(const QList<AccessibleNode
     if (match(nodes())) return true;
     if (clock.elapsed() > timeoutMs) return false;
     QCoreApplication::processEvents();
-    QThread::msleep(100);
+    QThread::msleep(500);
   }
 }
 
@@ -144,9 +151,15 @@ bool AccessibleTree::waitForName(const QString& name, int timeoutMs) const {
 
 bool hasName(const QList<AccessibleNode>& nodes, const QString& name) { return findIn(nodes, name).has_value(); }
 
+QString describe(const QList<AccessibleNode>& nodes) {
+  QStringList lines;
+  for (const AccessibleNode& node : nodes) lines << QStringLiteral("%1 (%2)").arg(node.name).arg(node.role);
+  return lines.join('\n');
+}
+
 std::optional<AccessibleNode> findIn(const QList<AccessibleNode>& nodes, const QString& name, const QList<quint32>& roles) {
   for (const AccessibleNode& node : nodes)
-    if (node.name == name && (roles.isEmpty() || roles.contains(node.role))) return node;
+    if ((name.isNull() || node.name == name) && (roles.isEmpty() || roles.contains(node.role))) return node;
   return std::nullopt;
 }
 

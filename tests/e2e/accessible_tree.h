@@ -43,7 +43,9 @@ private:
 
 // True when some node in nodes is named name.
 bool hasName(const QList<AccessibleNode>& nodes, const QString& name);
-// The first of nodes named name (with one of roles, when given).
+// "name (role)" of each node, one a line: what a failed wait saw.
+QString describe(const QList<AccessibleNode>& nodes);
+// The first of nodes named name (any name when name is null) with one of roles (when given).
 std::optional<AccessibleNode> findIn(const QList<AccessibleNode>& nodes, const QString& name,
                                      const QList<quint32>& roles = {});
 

@@ -106,27 +106,29 @@ class E2eSignInTest : public QObject {
 
   // Waits for the login screen and reads where its controls are.
   void waitForLogin(Run& run) {
-    QVERIFY2(m_tree.waitForName("LoginPage", 30000), qPrintable(run.lines.all()));
+    QVERIFY2(m_tree.waitForName("LoginPage", 30000),
+             qPrintable(run.lines.all() + "\nshowing:\n" + e2e::describe(m_tree.nodes())));
     using Tree = e2e::AccessibleTree;
     const struct {
       const char* item;
       const char* name;
       QList<quint32> roles;
-    } controls[] = {{"personalIdField", "Personal ID", {Tree::kEntry, Tree::kText}},
-                    {"passwordField", "Password", {Tree::kPasswordText, Tree::kEntry, Tree::kText}},
+    } controls[] = {{"personalIdField", "Personal ID", {Tree::kText, Tree::kEntry}},
+                    // A password field tells a screen reader its role, not its name.
+                    {"passwordField", nullptr, {Tree::kPasswordText}},
                     {"loginButton", "Login", {Tree::kPushButton}}};
     for (const auto& control : controls) {
       std::optional<e2e::AccessibleNode> node;
       // The page fades in: its controls settle where they stay.
       QVERIFY2(m_tree.waitFor(
                    [&](const QList<e2e::AccessibleNode>& nodes) {
-                     const auto found = e2e::findIn(nodes, control.name, control.roles);
+                     const auto found = e2e::findIn(nodes, QString::fromLatin1(control.name), control.roles);
                      const bool settled = found && node && found->extents == node->extents && !found->extents.isEmpty();
                      node = found;
                      return settled;
                    },
-                   10000),
-               control.item);
+                   20000),
+               qPrintable(QStringLiteral("%1 not found in:\n%2").arg(control.item, e2e::describe(m_tree.nodes()))));
       run.items[control.item] = node->extents.center();
     }
   }
