@@ -1,7 +1,10 @@
 #include "main.h"
 
+#include <QQmlEngine>
+#include <utility>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "app_scope.h"
 #include "core/local/local_controller.h"
 #include "core/prefs.h"
 #include "core/services/notification_service.h"
@@ -9,13 +12,9 @@
 #include "firebase_options.h"
 #include "kit/async.h"
 #include "kit/binding.h"
-#include "kit/navigator.h"
 #include "kit/registry.h"
 #include "kit/startup_trace.h"
-#include "kit/snack_bars.h"
-#include "kit/translations.h"
 #include "messaging/core_app.h"
-#include "messaging/push_messaging.h"
 #include "my_app.h"
 #include "stores/file_store.h"
 #include "stores/preferences_store.h"
@@ -27,10 +26,20 @@ Q_IMPORT_QML_PLUGIN(Brenvale_AppPlugin)
 namespace brenvale {
 
 namespace {
-MyApp* g_root = nullptr;
+AppScope* g_scope = nullptr;
+// Counts the runs: a start-up step that resumes after its run ended must not touch the next.
+quint64 g_run = 0;
 }
 
 QCoro::Task<> main(engine::AppBinding* binding) {
+  // The run's owner, first: whatever the steps below set up goes with it.
+  shutDown();
+  g_scope = new AppScope;
+  const quint64 run = g_run;
+  const auto ended = [run] { return run != g_run; };
+  QObject::connect(binding->qmlEngine(), &QObject::destroyed, [ended] {
+    if (!ended()) shutDown();
+  });
   // 1. The binding: channels, stores and QML can be used from here on.
   kit::Binding::ensureInitialized(binding);
   kit::traceStartup("app: 1 binding ready");
@@ -40,12 +49,16 @@ QCoro::Task<> main(engine::AppBinding* binding) {
   // 3. The cloud platform's default app.
   co_await platform::CoreAppClient::initializeApp(DefaultFirebaseOptions::currentPlatform());
   kit::traceStartup("app: 3 platform app ready");
+  if (ended()) co_return;
   // 4. Push notifications, not waited for; their failure never stops start-up.
   kit::startDetached(PushNotificationService::init());
   // 5. and 6. The two stores.
   co_await platform::FileStore::openDefault();
   kit::traceStartup("app: 5 file store open");
-  setPrefs(co_await platform::PreferencesStore::getInstance());
+  if (ended()) co_return;
+  platform::PreferencesStore* store = co_await platform::PreferencesStore::getInstance();
+  if (ended()) co_return;
+  setPrefs(store);
   kit::traceStartup("app: 6 preferences open");
   // 7. and 8. The application-wide controllers; the theme's registration reads its flag.
   kit::Registry::instance().put(new ThemeController);
@@ -57,28 +70,19 @@ QCoro::Task<> main(engine::AppBinding* binding) {
     kit::startDetached(prefs().setString(QStringLiteral("lang"), QStringLiteral("en")));
   kit::traceStartup("app: 9 controllers and defaults");
   // 10. The root view.
-  auto* root = new MyApp(binding);
+  auto root = std::make_unique<MyApp>(binding);
   root->build();
-  g_root = root;
+  g_scope->root = std::move(root);
   kit::traceStartup("app: 10 root view made");
 }
 
-MyApp* rootView() { return g_root; }
+MyApp* rootView() { return g_scope ? g_scope->root.get() : nullptr; }
 
-void resetForTesting() {
-  delete g_root;
-  g_root = nullptr;
-  kit::Navigator::instance().resetForTesting();
-  kit::Registry::instance().resetForTesting();
-  kit::SnackBars::instance().resetForTesting();
-  kit::Translations::instance().resetForTesting();
-  kit::Binding::resetForTesting();
-  platform::CoreAppClient::resetForTesting();
-  platform::PushMessaging::instance().resetForTesting();
-  platform::VideoLibrary::resetForTesting();
-  platform::FileStore::resetForTesting();
-  platform::PreferencesStore::resetForTesting();
-  setPrefs(nullptr);
+void shutDown() {
+  // Taken first: a teardown step that ends up here again finds nothing to end.
+  if (!g_scope) return;
+  ++g_run;
+  delete std::exchange(g_scope, nullptr);
 }
 
 }  // namespace brenvale

@@ -16,7 +16,8 @@ QCoro::Task<> main(engine::AppBinding* binding);
 // The root view made by main (null before step 10).
 MyApp* rootView();
 
-// Forgets what a run of main set up (tests run the application several times in one process).
-void resetForTesting();
+// Ends the run that main started: destroys its AppScope (also when start-up failed half way).
+// The engine does it when its QML engine goes; tests that run main several times call it.
+void shutDown();
 
 }  // namespace brenvale

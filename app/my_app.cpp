@@ -18,9 +18,8 @@
 #include "kit/translations.h"
 
 MyApp::MyApp(engine::AppBinding* binding) : m_binding(binding) {
-  // Both are registered by the entry routine already: the registry keeps those.
-  themeController = kit::Registry::instance().put(new ThemeController);
-  kit::Registry::instance().put(new MyLocalController);
+  // Registered by the entry routine before the root view is made.
+  themeController = kit::Registry::instance().find<ThemeController>();
   connect(themeController, &ThemeController::isDarkModeChanged, this, [this] { applyTheme(true); });
 }
 

@@ -26,10 +26,7 @@ const Navigator::Route* Navigator::findRoute(const QString& name) const {
 }
 
 void Navigator::show(const Entry& entry, const QUrl& page, const QVariantMap& properties, bool replaceAll) {
-  // Controllers registered while the page is made belong to its route.
-  Registry::instance().beginRouteBuild(entry.id);
   Q_EMIT pushRequested(int(entry.id), page, properties, entry.transition, replaceAll);
-  Registry::instance().endRouteBuild();
 }
 
 void Navigator::toNamed(const QString& name, const QVariant& argument) {
@@ -85,9 +82,28 @@ QStringList Navigator::stackNames() const {
   return names;
 }
 
-void Navigator::pageCreated(int routeId, QObject* page) {
+QObject* Navigator::buildPage(int routeId, const QJSValue& make) {
+  QJSValue failure;
+  QObject* page = buildPage(quint64(routeId), [&] {
+    const QJSValue made = make.call();
+    if (made.isError()) failure = made;
+    return made.toQObject();
+  });
+  // Thrown on into the view's handler, which reports it as QML reports any handler's error.
+  if (failure.isError())
+    if (QJSEngine* engine = qjsEngine(this)) engine->throwError(failure);
+  return page;
+}
+
+QObject* Navigator::buildPage(quint64 routeId, const std::function<QObject*()>& make) {
+  QObject* page = nullptr;
+  {
+    const Registry::RouteBuild building(Registry::instance(), routeId);
+    page = make();
+  }
   for (Entry& e : m_stack)
-    if (e.id == quint64(routeId)) e.page = page;
+    if (e.id == routeId) e.page = page;
+  return page;
 }
 
 void Navigator::resetForTesting() {

@@ -7,8 +7,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QJSValue>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -51,9 +54,12 @@ public:
   [[nodiscard]] QVariant arguments() const;
   [[nodiscard]] Q_INVOKABLE QStringList stackNames() const;
 
-  // Called by the view with the page it made for a route.
-  Q_INVOKABLE void pageCreated(int routeId, QObject* page);
+  // The view makes the page of routeId (announced by pushRequested) through this: controllers
+  // registered while make runs belong to that route. Gives the page make returned.
+  Q_INVOKABLE QObject* buildPage(int routeId, const QJSValue& make);
+  QObject* buildPage(quint64 routeId, const std::function<QObject*()>& make);
 
+  // Forgets the stack, the route table and the view (the run ends).
   void resetForTesting();
 
 Q_SIGNALS:

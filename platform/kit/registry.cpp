@@ -9,7 +9,7 @@ Registry& Registry::instance() {
   return registry;
 }
 
-Controller* Registry::putImpl(std::type_index type, Controller* controller) {
+Controller* Registry::putImpl(std::type_index type, Controller* controller, quint64 routeId) {
   auto it = m_entries.find(type);
   if (it != m_entries.end() && !it->second.releasing) {
     if (it->second.controller != controller) delete controller;
@@ -19,7 +19,7 @@ Controller* Registry::putImpl(std::type_index type, Controller* controller) {
   if (it != m_entries.end()) m_replaced[it->second.route].push_back(it->second.controller);
   // The registry owns it, also when QML code receives it.
   QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
-  Entry entry{controller, m_building, false};
+  Entry entry{controller, routeId, false};
   m_entries[type] = entry;
   try {
     controller->onInit();
@@ -35,9 +35,6 @@ Controller* Registry::findImpl(std::type_index type) const {
   const auto it = m_entries.find(type);
   return it == m_entries.end() ? nullptr : it->second.controller;
 }
-
-void Registry::beginRouteBuild(quint64 routeId) { m_building = routeId; }
-void Registry::endRouteBuild() { m_building = 0; }
 
 void Registry::markReleasing(quint64 routeId) {
   if (routeId == 0) return;

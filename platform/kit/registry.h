@@ -1,6 +1,7 @@
 // The registry of controllers, keyed by type. put() keeps the first instance of a type and
-// discards later ones, unless the registered one is being released with its route. Controllers
-// registered while a route is being built belong to that route and are released with it.
+// discards later ones, unless the registered one is being released with its route. A controller
+// belongs to the route it is put for (the route whose page is being made, see RouteBuild) and
+// is released with it; one put outside any route lives until the registry is cleared.
 #pragma once
 
 #include <QObject>
@@ -18,13 +19,35 @@ class Registry {
 public:
   static Registry& instance();
 
+  // While one lives, put() without a route registers for routeId: the navigator's view holds
+  // one around making that route's page. Scopes nest; 0 means no route.
+  class RouteBuild {
+  public:
+    RouteBuild(Registry& registry, quint64 routeId) : m_registry(registry), m_outer(registry.m_building) {
+      registry.m_building = routeId;
+    }
+    ~RouteBuild() { m_registry.m_building = m_outer; }
+    RouteBuild(const RouteBuild&) = delete;
+    RouteBuild& operator=(const RouteBuild&) = delete;
+
+  private:
+    Registry& m_registry;
+    quint64 m_outer;
+  };
+
   // Takes ownership of controller. Returns the registered instance of T: controller itself
   // (after its registration hook ran) or the one registered before (controller is deleted).
+  // A new registration belongs to routeId (0: no route).
+  template <class T>
+  T* put(T* controller, quint64 routeId) {
+    return static_cast<T*>(putImpl(std::type_index(typeid(T)), controller, routeId));
+  }
+  // The same, for the route whose page is being made (none outside a RouteBuild).
   template <class T>
   T* put(T* controller) {
-    return static_cast<T*>(putImpl(std::type_index(typeid(T)), controller));
+    return put(controller, m_building);
   }
-  // The registered instance of T, or null.
+  // The lookup: the registered instance of T, or null. Never registers anything.
   template <class T>
   [[nodiscard]] T* find() const {
     return static_cast<T*>(findImpl(std::type_index(typeid(T))));
@@ -33,10 +56,6 @@ public:
   [[nodiscard]] bool isRegistered() const {
     return find<T>() != nullptr;
   }
-
-  // The navigator brackets the building of a route's page with these; 0 means no route.
-  void beginRouteBuild(quint64 routeId);
-  void endRouteBuild();
   // The controllers of a route that is being removed: from now on a put of their type
   // registers a fresh instance.
   void markReleasing(quint64 routeId);
@@ -44,6 +63,7 @@ public:
   // page (the route's page item, may be null) is gone, so bindings on a leaving page stay valid.
   void release(quint64 routeId, QObject* page);
 
+  // Deletes every controller without its close step and forgets every route (the run ends).
   void resetForTesting();
 
 private:
@@ -52,7 +72,7 @@ private:
     quint64 route = 0;
     bool releasing = false;
   };
-  Controller* putImpl(std::type_index type, Controller* controller);
+  Controller* putImpl(std::type_index type, Controller* controller, quint64 routeId);
   Controller* findImpl(std::type_index type) const;
 
   std::unordered_map<std::type_index, Entry> m_entries;

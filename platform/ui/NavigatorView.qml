@@ -40,17 +40,17 @@ StackView {
     Connections {
         target: Navigator
         function onPushRequested(routeId, page, properties, transition, replaceAll) {
-            var item
-            if (replaceAll) {
-                stack.replaceEnter = stack.enterFor(transition)
-                stack.replaceExit = stack.stay
-                item = stack.depth > 0 ? stack.replace(null, page, properties) : stack.push(page, properties, StackView.Immediate)
-            } else {
+            // The controllers the page registers while it is made belong to its route.
+            Navigator.buildPage(routeId, function() {
+                if (replaceAll) {
+                    stack.replaceEnter = stack.enterFor(transition)
+                    stack.replaceExit = stack.stay
+                    return stack.depth > 0 ? stack.replace(null, page, properties) : stack.push(page, properties, StackView.Immediate)
+                }
                 stack.pushEnter = stack.enterFor(transition)
                 stack.pushExit = stack.stay
-                item = stack.push(page, properties)
-            }
-            Navigator.pageCreated(routeId, item)
+                return stack.push(page, properties)
+            })
         }
         function onPopRequested(transition) {
             stack.popExit = stack.exitFor(transition)

@@ -81,6 +81,21 @@ private Q_SLOTS:
     QVERIFY(kit::Registry::instance().find<MyLocalController>());
   }
 
+  void theRunEndsWithItsQmlEngine() {
+    AppRun run(m_home);
+    run.start();
+    QVERIFY2(run.waitForRoot(), qPrintable(run.lines.join('\n')));
+    // Still on its way to the disk when the engine goes.
+    kit::startDetached(prefs().setString("selectedLanguage", "ar"));
+    run.stop();
+    QVERIFY(!brenvale::rootView());
+    QVERIFY(!kit::Registry::instance().find<ThemeController>());
+    QVERIFY(!kit::Registry::instance().find<MyLocalController>());
+    QVERIFY(kit::Navigator::instance().stackNames().isEmpty());
+    QCOMPARE(AppRun::readJson(platform::PreferencesStore::filePath()).value("brenvale.selectedLanguage").toString(),
+             QStringLiteral("ar"));
+  }
+
   void existingDefaultAppWithTheSameOptionsIsReused() {
     AppRun run(m_home);
     run.host.handle("CoreAppChannel", [](const QString& method, const Json&) -> std::optional<Json> {

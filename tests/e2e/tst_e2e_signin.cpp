@@ -1,6 +1,6 @@
 // The sign-in road end to end: the runner shows the real application against the local school
-// back-end; the test reads where the controls are from the application's probe lines
-// (BRENVALE_TEST_PROBE=1) and uses the real pointer and keyboard of the X server.
+// back-end; the test finds the screens and controls in the accessibility tree, as a screen
+// reader does, and uses the real pointer and keyboard of the X server.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include <functional>
+
+#include "accessible_tree.h"
 
 namespace {
 
@@ -67,6 +69,7 @@ class E2eSignInTest : public QObject {
   Q_OBJECT
   QProcess m_backend;
   QString m_baseUrl, m_caFile;
+  e2e::AccessibleTree m_tree;
 
   struct Run {
     QTemporaryDir home;
@@ -87,7 +90,8 @@ class E2eSignInTest : public QObject {
   void startRunner(Run& run) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
-    env.insert("BRENVALE_TEST_PROBE", "1");
+    // Qt's bridge to the session's accessibility bus, without a desktop that asks for it.
+    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     env.insert("BRENVALE_BASE_URL", m_baseUrl);
     env.insert("BRENVALE_CA_FILE", m_caFile);
     env.insert("BRENVALE_DATA_DIR", run.home.filePath("data"));
@@ -102,14 +106,33 @@ class E2eSignInTest : public QObject {
 
   // Waits for the login screen and reads where its controls are.
   void waitForLogin(Run& run) {
-    QVERIFY2(!run.lines.waitForPrefix("probe route /loginView", 30000).isEmpty(), qPrintable(run.lines.all()));
-    for (const char* name : {"personalIdField", "passwordField", "loginButton"}) {
-      const QString line = run.lines.waitForPrefix(QStringLiteral("probe item %1 ").arg(name));
-      QVERIFY2(!line.isEmpty(), qPrintable(run.lines.all()));
-      const QStringList parts = line.split(' ');
-      run.items[name] = QPoint(parts.value(3).toInt(), parts.value(4).toInt());
+    QVERIFY2(m_tree.waitForName("LoginPage", 30000),
+             qPrintable(run.lines.all() + "\nshowing:\n" + e2e::describe(m_tree.nodes())));
+    using Tree = e2e::AccessibleTree;
+    const struct {
+      const char* item;
+      const char* name;
+      QList<quint32> roles;
+    } controls[] = {{"personalIdField", "Personal ID", {Tree::kText, Tree::kEntry}},
+                    // A password field tells a screen reader its role, not its name.
+                    {"passwordField", nullptr, {Tree::kPasswordText}},
+                    {"loginButton", "Login", {Tree::kPushButton}}};
+    for (const auto& control : controls) {
+      std::optional<e2e::AccessibleNode> node;
+      // The page fades in: its controls settle where they stay.
+      QVERIFY2(m_tree.waitFor(
+                   [&](const QList<e2e::AccessibleNode>& nodes) {
+                     const auto found = e2e::findIn(nodes, QString::fromLatin1(control.name), control.roles);
+                     const bool settled = found && node && found->extents == node->extents && !found->extents.isEmpty();
+                     node = found;
+                     return settled;
+                   },
+                   20000),
+               qPrintable(QStringLiteral("%1 not found in:\n%2").arg(control.item, e2e::describe(m_tree.nodes()))));
+      run.items[control.item] = node->extents.center();
     }
   }
+  bool shows(const QString& name) const { return m_tree.find(name).has_value(); }
 
   void clickAt(const QPoint& p) {
     QVERIFY(xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}));
@@ -132,6 +155,7 @@ class E2eSignInTest : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QVERIFY(!qEnvironmentVariable("DISPLAY").isEmpty());
+    QVERIFY2(m_tree.connect(), "no accessibility bus in this session");
     QDir().mkpath(QStringLiteral(BACKEND_DATA));
     m_backend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_backend.start(QStringLiteral(BACKEND_PATH), {"--port", "0", "--data-dir", QStringLiteral(BACKEND_DATA), "--seed",
@@ -154,8 +178,10 @@ private Q_SLOTS:
     startRunner(run);
     waitForLogin(run);
     signIn(run, "20240001", "not-the-password");
-    QVERIFY2(!run.lines.waitForPrefix("probe snackBar Login Failed").isEmpty(), qPrintable(run.lines.all()));
-    QVERIFY(run.lines.waitForPrefix("probe route ", 1000).isEmpty());
+    QVERIFY2(m_tree.waitForName("Login Failed"), qPrintable(run.lines.all()));
+    // The failure's snack bar comes after the decision not to navigate: the login screen stays.
+    QVERIFY(shows("LoginPage"));
+    QVERIFY(!shows("SplashFuturePage"));
     QVERIFY(!run.prefs().contains("brenvale.student_id"));
     QVERIFY(!run.lines.all().contains("not-the-password"));
   }
@@ -165,10 +191,13 @@ private Q_SLOTS:
     startRunner(run);
     waitForLogin(run);
     signIn(run, "20240001", "brenvale-demo");
-    QVERIFY2(!run.lines.waitForPrefix("probe route /quizCategoryView").isEmpty(), qPrintable(run.lines.all()));
-    QVERIFY2(!run.lines.waitForPrefix("probe snackBar Login Success").isEmpty(), qPrintable(run.lines.all()));
+    // "/quizCategoryView" is the start screen again.
+    QVERIFY2(m_tree.waitForName("SplashFuturePage"), qPrintable(run.lines.all()));
+    QVERIFY2(m_tree.waitForName("Login Success"), qPrintable(run.lines.all()));
     // The start screen waits its four seconds, reloads the student and opens home.
-    QVERIFY2(!run.lines.waitForPrefix("probe route /homePageView", 20000).isEmpty(), qPrintable(run.lines.all()));
+    QVERIFY2(m_tree.waitForName("Brenvale School"), qPrintable(run.lines.all()));
+    QVERIFY(m_tree.waitFor([](const QList<e2e::AccessibleNode>& nodes) { return !e2e::hasName(nodes, "SplashFuturePage"); },
+                           5000));
     const QJsonObject prefs = run.prefs();
     QVERIFY(prefs.value("brenvale.student_id").isDouble());
     QCOMPARE(prefs.value("brenvale.personal_id").toString(), QStringLiteral("20240001"));

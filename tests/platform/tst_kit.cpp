@@ -44,13 +44,19 @@ class KitTest : public QObject {
   // Outlives every probe: one a test leaves registered is destroyed by the next reset.
   Events events;
 
-  // A navigator route whose "page" registers a controller while it is built, the way a
-  // screen does in QML.
+  // A view whose next "page" registers a controller while it is made, the way a screen does in
+  // QML; a queued view makes it after the push has returned.
   template <class T>
-  void registerWhileBuilding(std::function<T*()> make) {
-    QObject::connect(&nav, &kit::Navigator::pushRequested, this,
-                     [make](int, const QUrl&, const QVariantMap&, int, bool) { kit::Registry::instance().put(make()); },
-                     Qt::SingleShotConnection);
+  void registerWhileBuilding(std::function<T*()> make, Qt::ConnectionType type = Qt::DirectConnection) {
+    QObject::connect(
+        &nav, &kit::Navigator::pushRequested, this,
+        [this, make](int routeId, const QUrl&, const QVariantMap&, int, bool) {
+          nav.buildPage(quint64(routeId), [make]() -> QObject* {
+            kit::Registry::instance().put(make());
+            return nullptr;
+          });
+        },
+        Qt::ConnectionType(type | Qt::SingleShotConnection));
   }
 
 private Q_SLOTS:
@@ -119,6 +125,20 @@ private Q_SLOTS:
     nav.toNamed("/profileView");
     QVERIFY(registry.find<B>());
     QCOMPARE(events.inits, 2);
+  }
+
+  void aPageMadeAfterThePushReturnedBelongsToItsRoute() {
+    nav.toNamed("/");
+    registerWhileBuilding<B>([&] { return new B(&events); }, Qt::QueuedConnection);
+    nav.toNamed("/profileView");
+    QVERIFY(!registry.find<B>());
+    QTRY_VERIFY(registry.find<B>());
+    // Registered outside any page: lives on.
+    auto* app = registry.put(new A(&events));
+    nav.back();
+    QCOMPARE(events.closes, 1);
+    QVERIFY(!registry.find<B>());
+    QCOMPARE(registry.find<A>(), app);
   }
 
   void replacingTheStackReleasesEveryRouteAndAllowsAFreshInstance() {

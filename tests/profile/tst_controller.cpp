@@ -225,10 +225,8 @@ private Q_SLOTS:
     QVERIFY(proxy.listen(QHostAddress::LocalHost));
     qputenv("BRENVALE_BASE_URL", proxy.baseUrl().toUtf8());
     storeSignedInStudent();
-    // Registered while a route is built, then released with it as the navigator does.
-    kit::Registry::instance().beginRouteBuild(41);
-    QPointer<ProfileController> c = registerController();
-    kit::Registry::instance().endRouteBuild();
+    // Registered for a route, then released with it as the navigator does.
+    QPointer<ProfileController> c = kit::Registry::instance().put(new ProfileController, 41);
     QTRY_COMPARE(proxy.held(), 1);
     kit::Registry::instance().markReleasing(41);
     kit::Registry::instance().release(41, nullptr);

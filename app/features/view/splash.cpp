@@ -9,7 +9,6 @@
 
 #include "core/prefs.h"
 #include "core/utils/theme_service.h"
-#include "features/auth/view/signin_probe.h"
 #include "kit/assets.h"
 #include "kit/async.h"
 #include "kit/failure.h"
@@ -22,7 +21,6 @@ std::chrono::milliseconds g_wait{0};
 }
 
 SplashFuturePageState::SplashFuturePageState(QObject* parent) : QObject(parent) {
-  signin_probe::ensureStarted();
   build();
 }
 

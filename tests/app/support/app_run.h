@@ -84,10 +84,10 @@ public:
     stopped = true;
     // Let the traffic of this run settle, so no reply resumes it during the next run.
     static_cast<void>(QTest::qWaitFor([this] { return host.pending() == 0; }, 2000));
-    brenvale::resetForTesting();
-    QCoreApplication::processEvents();
+    // The QML engine going away ends the run, as when the engine shuts down.
     delete binding;
     binding = nullptr;
+    QCoreApplication::processEvents();
     kit::setConsoleSink(nullptr);
   }
 

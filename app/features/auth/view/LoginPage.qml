@@ -27,7 +27,7 @@ Page {
     }
     Connections {
         target: Sizing
-        function onChanged() { page.rebuild(); afterResize.restart() }
+        function onChanged() { page.rebuild() }
     }
     // Once the events under way are done.
     Timer {
@@ -35,19 +35,6 @@ Page {
         interval: 0
         onTriggered: page.rebuild()
     }
-    Timer {
-        id: afterResize
-        interval: 0
-        onTriggered: page.reportControls()
-    }
-
-    // End-to-end tests find the controls from these lines (printed only when asked for).
-    function reportControls() {
-        LoginScreen.reportItem("personalIdField", personalIdField.field)
-        LoginScreen.reportItem("passwordField", passwordField.field)
-        LoginScreen.reportItem("loginButton", button)
-    }
-    StackView.onActivated: reportControls()
 
     Flickable {
         id: scroll

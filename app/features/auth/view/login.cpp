@@ -3,7 +3,6 @@
 #include <QJSEngine>
 
 #include "core/prefs.h"
-#include "features/auth/view/signin_probe.h"
 #include "kit/assets.h"
 #include "kit/registry.h"
 #include "kit/translations.h"
@@ -14,7 +13,6 @@ const QString kLoading = QStringLiteral("assets/icons/loading2.json");
 
 LoginScreen* LoginScreen::create(QQmlEngine*, QJSEngine*) {
   static LoginScreen* screen = new LoginScreen;
-  signin_probe::ensureStarted();
   QJSEngine::setObjectOwnership(screen, QJSEngine::CppOwnership);
   return screen;
 }
@@ -40,5 +38,3 @@ QString LoginScreen::checkPassword(const QString& input) const {
 QUrl LoginScreen::loadingAnimation() const { return kit::assets::url(kLoading); }
 
 QSizeF LoginScreen::loadingAnimationSize() const { return kit::assets::lottieSize(kLoading); }
-
-void LoginScreen::reportItem(const QString& name, QQuickItem* item) const { signin_probe::reportItem(name, item); }

@@ -9,8 +9,6 @@
 
 #include "features/auth/controller/login_controller.h"
 
-#include <QQuickItem>
-
 class QQmlEngine;
 class QJSEngine;
 
@@ -31,9 +29,6 @@ public:
   // The fields' checks: the translated error text, or an empty text when the input passes.
   [[nodiscard]] Q_INVOKABLE QString checkPersonalId(const QString& input) const;
   [[nodiscard]] Q_INVOKABLE QString checkPassword(const QString& input) const;
-
-  // End-to-end tests: where a control is on screen (only with BRENVALE_TEST_PROBE=1).
-  Q_INVOKABLE void reportItem(const QString& name, QQuickItem* item) const;
 
   [[nodiscard]] QUrl loadingAnimation() const;
   [[nodiscard]] QSizeF loadingAnimationSize() const;

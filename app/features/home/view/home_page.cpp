@@ -53,8 +53,8 @@ HomePageState::HomePageState(QObject* parent)
       m_student(placeholderStudent()),
       m_body(new kit::RequestArea(this)),
       m_subjects(new kit::RequestArea(this)) {
-  // The registry keeps the controller that start-up registered.
-  localeController = kit::Registry::instance().put(new MyLocalController);
+  // Registered at start-up.
+  localeController = kit::Registry::instance().find<MyLocalController>();
   connect(m_listRefreshControl, &kit::RefreshControl::refreshRequested, this,
           [this] { kit::startDetached(_onRefresh()); });
 }

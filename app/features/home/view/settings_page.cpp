@@ -22,8 +22,8 @@ QCoro::Task<> requestNotificationPermission() {
 }  // namespace
 
 SettingsPageState::SettingsPageState(QObject* parent) : QObject(parent), m_fields(std::make_shared<Fields>()) {
-  // Both are registered at start-up: the registry keeps that MyLocalController.
-  localeController = kit::Registry::instance().put(new MyLocalController);
+  // Both are registered at start-up.
+  localeController = kit::Registry::instance().find<MyLocalController>();
   themeController = kit::Registry::instance().find<ThemeController>();
   if (themeController)
     connect(themeController, &ThemeController::isDarkModeChanged, this, &SettingsPageState::isDarkModeChanged);

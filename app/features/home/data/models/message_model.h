@@ -4,16 +4,14 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "json_fields.h"
 
+// QML knows this type as `Message` through features/home/data/message_type.h.
 class Message : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("messages come from the back-end")
   Q_PROPERTY(qint64 id MEMBER id CONSTANT)
   Q_PROPERTY(QString title MEMBER title CONSTANT)
   Q_PROPERTY(QString body MEMBER body CONSTANT)
