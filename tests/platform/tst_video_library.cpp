@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(!VideoLibrary::loaded());
         QVERIFY(!VideoLibrary::resolve("mpv_create"));
         checkMissingNotice();
-        QVERIFY_THROWS_EXCEPTION(kit::AppException, VideoLibrary::api());
+        QVERIFY_THROWS_EXCEPTION(kit::AppException, static_cast<void>(VideoLibrary::api()));
       } else {
         QCOMPARE(failure, QString());
         QCOMPARE(VideoLibrary::fileName(), loadedFrom);
