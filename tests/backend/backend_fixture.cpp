@@ -9,23 +9,14 @@
 
 #include <csignal>
 
+#include "kit/form_codec.h"
+
 namespace backend_test {
 
 namespace {
 constexpr int kStartTimeoutMs = 120000;
 constexpr int kRequestTimeoutMs = 30000;
 }  // namespace
-
-QByteArray formEncode(const Fields& fields) {
-  QByteArray out;
-  for (const auto& [name, value] : fields) {
-    if (!out.isEmpty()) out += '&';
-    out += name.toUtf8().toPercentEncoding("-._~ ").replace(' ', '+');
-    out += '=';
-    out += value.toUtf8().toPercentEncoding("-._~ ").replace(' ', '+');
-  }
-  return out;
-}
 
 BackendServer::BackendServer() = default;
 
@@ -113,7 +104,7 @@ Answer BackendServer::request(const QByteArray& verb, const QUrl& url, const QBy
 }
 
 Answer BackendServer::post(const QString& path, const Fields& fields) {
-  return postRaw(path, formEncode(fields), QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+  return postRaw(path, kit::formEncode(fields), QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
 }
 
 Answer BackendServer::postRaw(const QString& path, const QByteArray& body, const QByteArray& contentType) {

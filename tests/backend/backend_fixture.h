@@ -63,7 +63,4 @@ private:
   QList<QByteArray> m_bodies;
 };
 
-// Form encoding as a browser does it (UTF-8, space as '+').
-QByteArray formEncode(const Fields& fields);
-
 }  // namespace backend_test

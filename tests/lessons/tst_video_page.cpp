@@ -245,6 +245,24 @@ private Q_SLOTS:
     QCOMPARE(kit::Navigator::instance().depth(), 2);
   }
 
+  // The video controls lie below the fold of a landscape window: Tab brings each into view.
+  void aControlReachedWithTabIsScrolledIntoView() {
+    STEP(showLessons(QSize(1280, 720)));
+    QVERIFY(watchAndSettle(1));
+    QQuickItem* content = screen().findVisible("videoDetailContent");
+    QQuickItem* inner = content->property("contentItem").value<QQuickItem*>();
+    bool reachedBelowTheFold = false;
+    for (int i = 0; i < 16; ++i) {
+      QTest::keyClick(screen().window(), Qt::Key_Tab);
+      QQuickItem* focused = screen().window()->activeFocusItem();
+      if (!focused || !inner->isAncestorOf(focused)) continue;
+      const QRectF shown = focused->mapRectToItem(content, QRectF(0, 0, focused->width(), focused->height()));
+      QVERIFY2(shown.top() >= -0.5 && shown.bottom() <= content->height() + 0.5, qPrintable(focused->objectName()));
+      reachedBelowTheFold = reachedBelowTheFold || content->property("contentY").toReal() > 0;
+    }
+    QVERIFY(reachedBelowTheFold);
+  }
+
   void poppingDuringTheSlideStopsAndReleasesIt() {
     STEP(showLessons(QSize(1000, 700)));
     QQuickItem* shown = watch(0);

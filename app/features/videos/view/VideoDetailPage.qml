@@ -94,6 +94,17 @@ Page {
         activeFocusOnTab: true
         readonly property real lastY: Math.max(0, contentHeight - height)
         function scrollTo(y) { contentY = Math.max(0, Math.min(lastY, y)) }
+        // A control reached with Tab below or above the fold is scrolled into view.
+        function showFocused() {
+            const item = Window.activeFocusItem
+            let inside = item
+            while (inside && inside !== column) inside = inside.parent
+            if (!inside) return
+            const top = item.mapToItem(column, 0, 0).y
+            if (top < contentY) scrollTo(top - 8)
+            else if (top + item.height > contentY + height) scrollTo(top + item.height - height + 8)
+        }
+        Window.onActiveFocusItemChanged: showFocused()
         Keys.onUpPressed: scrollTo(contentY - 40)
         Keys.onDownPressed: scrollTo(contentY + 40)
         Keys.onPressed: event => {
