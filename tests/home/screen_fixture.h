@@ -58,14 +58,7 @@ public:
   // Searches the whole window, drawers and menus included.
   QQuickItem* find(const QString& name) const { return fake::findItem(window()->contentItem(), name); }
   // The visible one, when several frames or pages carry the name for a moment.
-  QQuickItem* findVisible(const QString& name) const { return findVisibleIn(window()->contentItem(), name); }
-  static QQuickItem* findVisibleIn(QQuickItem* item, const QString& name) {
-    if (!item || !item->isVisible()) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-      if (QQuickItem* found = findVisibleIn(child, name)) return found;
-    return nullptr;
-  }
+  QQuickItem* findVisible(const QString& name) const { return fake::findVisibleItem(window()->contentItem(), name); }
   // The home frame's drawer (a popup, not an item).
   QObject* drawer() const {
     QQuickItem* frame = findVisible("homeFrame");

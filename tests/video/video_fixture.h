@@ -139,14 +139,7 @@ Item {
   }
 
   QQuickItem* find(const QString& name) const { return fake::findItem(window()->contentItem(), name); }
-  QQuickItem* findVisible(const QString& name) const { return findVisibleIn(window()->contentItem(), name); }
-  static QQuickItem* findVisibleIn(QQuickItem* item, const QString& name) {
-    if (!item || !item->isVisible()) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-      if (QQuickItem* found = findVisibleIn(child, name)) return found;
-    return nullptr;
-  }
+  QQuickItem* findVisible(const QString& name) const { return fake::findVisibleItem(window()->contentItem(), name); }
   CustomVideoPlayerState* state() const {
     QQuickItem* custom = find("customVideoPlayer");
     return custom ? custom->findChild<CustomVideoPlayerState*>("customVideoPlayerState") : nullptr;

@@ -70,5 +70,7 @@ private:
 
 // Depth-first search through child items (pages of a StackView are visual children only).
 QQuickItem* findItem(QQuickItem* root, const QString& objectName);
+// The same, among visible items only (a hidden item hides its children too).
+QQuickItem* findVisibleItem(QQuickItem* root, const QString& objectName);
 
 }  // namespace fake
