@@ -88,6 +88,10 @@ Item {
             opacity: content.controlsShown ? 1 : 0
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: 150 } }
+            // Playback controls and the playing position follow the direction of time, not of
+            // reading: they stay left to right in Arabic too.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
                 GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.7) }

@@ -51,7 +51,8 @@ shot lessons-e2e-expanded.png
 
 # The keyboard: from the header (focused by the tap) to its watch button, and press it.
 xdotool key Tab
-sleep 0.3
+# The watch button shows its focus ring (white round its top edge) once it has the focus.
+wait_pixel 640 234 "$WHITE" 5 || fail "the watch button did not take the focus"
 xdotool key Return
 # The video screen: the same app bar colour, the page's background below it, once slid in.
 wait_pixel 640 28 "$SECONDARY" 5 || fail "the video screen's app bar is not shown"

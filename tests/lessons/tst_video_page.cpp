@@ -219,6 +219,33 @@ private Q_SLOTS:
     QCOMPARE(translation(), 0.0);
   }
 
+  // The page reads right to left in Arabic, but the playback controls and the position bar follow
+  // the direction of time: previous, play, next from left to right, the bar filling from the left.
+  void playbackControlsStayLeftToRightInArabic_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ar") << "ar";
+  }
+  void playbackControlsStayLeftToRightInArabic() {
+    QFETCH(QString, language);
+    STEP(showLessons(QSize(1000, 700), language));
+    QVERIFY(watchAndSettle(1));
+    QQuickItem* title = screen().find("videoDetailTitle");
+    QCOMPARE(title->property("effectiveHorizontalAlignment").toInt(),
+             int(language == "ar" ? Qt::AlignRight : Qt::AlignLeft));
+    auto left = [&](const char* name) {
+      QQuickItem* item = screen().find(name);
+      return item ? item->mapToScene(QPointF(0, 0)).x() : -1;
+    };
+    QVERIFY(left("previousButton") >= 0);
+    QVERIFY(left("previousButton") < left("playPauseButton"));
+    QVERIFY(left("playPauseButton") < left("nextButton"));
+    QVERIFY(left("nextButton") < left("fullScreenButton"));
+    QCOMPARE(screen().find("positionSlider")->property("mirrored").toBool(), false);
+    for (const char* icon : {"icon_skip_previous", "icon_skip_next", "icon_play_arrow"})
+      QCOMPARE(screen().find(icon)->property("turned").toBool(), false);
+  }
+
   void theBackArrowReturnsToTheLessons_data() {
     QTest::addColumn<bool>("keyboard");
     QTest::newRow("pointer") << false;

@@ -34,8 +34,7 @@ Text {
         case "arrow_back": case "arrow_forward": case "arrow_back_ios": case "arrow_forward_ios":
         case "chevron_left": case "chevron_right": case "navigate_before": case "navigate_next":
         case "keyboard_arrow_left": case "keyboard_arrow_right": case "logout": case "login":
-        case "exit_to_app": case "send": case "skip_next": case "skip_previous":
-        case "fast_forward": case "fast_rewind":
+        case "exit_to_app": case "send":
             return true
         }
         return false
