@@ -19,21 +19,21 @@ namespace brenvale {
 AppScope::~AppScope() {
   // The root view and the shell it installed: routes, snack bars, translations.
   root.reset();
-  kit::Navigator::instance().resetForTesting();
-  kit::SnackBars::instance().resetForTesting();
-  kit::Translations::instance().resetForTesting();
+  kit::Navigator::instance().reset();
+  kit::SnackBars::instance().reset();
+  kit::Translations::instance().reset();
   // The controllers, the application-wide ones and those of routes still shown.
-  kit::Registry::instance().resetForTesting();
+  kit::Registry::instance().reset();
   // The two stores: pending writes reach the disk first.
   setPrefs(nullptr);
-  platform::PreferencesStore::resetForTesting();
-  platform::FileStore::resetForTesting();
+  platform::PreferencesStore::reset();
+  platform::FileStore::reset();
   // Push notifications and the cloud platform's apps.
-  platform::PushMessaging::instance().resetForTesting();
-  platform::CoreAppClient::resetForTesting();
+  platform::PushMessaging::instance().reset();
+  platform::CoreAppClient::reset();
   // The video library and the binding.
-  platform::VideoLibrary::resetForTesting();
-  kit::Binding::resetForTesting();
+  platform::VideoLibrary::reset();
+  kit::Binding::reset();
 }
 
 }  // namespace brenvale

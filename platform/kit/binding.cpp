@@ -48,6 +48,6 @@ void Binding::selectStyle() {
 
 engine::AppBinding* Binding::instance() { return g_binding; }
 
-void Binding::resetForTesting() { g_binding = nullptr; }
+void Binding::reset() { g_binding = nullptr; }
 
 }  // namespace kit

@@ -16,7 +16,7 @@ public:
   // Selects the style (once per process; programs without a binding, such as tests, call it).
   static void selectStyle();
   [[nodiscard]] static engine::AppBinding* instance();
-  static void resetForTesting();
+  static void reset();
 };
 
 }  // namespace kit

@@ -106,7 +106,7 @@ QObject* Navigator::buildPage(quint64 routeId, const std::function<QObject*()>& 
   return page;
 }
 
-void Navigator::resetForTesting() {
+void Navigator::reset() {
   m_stack.clear();
   m_table.clear();
   disconnect(this, &Navigator::pushRequested, nullptr, nullptr);

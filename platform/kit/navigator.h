@@ -60,7 +60,7 @@ public:
   QObject* buildPage(quint64 routeId, const std::function<QObject*()>& make);
 
   // Forgets the stack, the route table and the view (the run ends).
-  void resetForTesting();
+  void reset();
 
 Q_SIGNALS:
   void stackChanged();

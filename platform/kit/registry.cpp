@@ -65,7 +65,7 @@ void Registry::release(quint64 routeId, QObject* page) {
   }
 }
 
-void Registry::resetForTesting() {
+void Registry::reset() {
   for (auto& [type, entry] : m_entries) delete entry.controller;
   m_entries.clear();
   for (auto& [route, list] : m_replaced)

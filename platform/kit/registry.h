@@ -64,7 +64,7 @@ public:
   void release(quint64 routeId, QObject* page);
 
   // Deletes every controller without its close step and forgets every route (the run ends).
-  void resetForTesting();
+  void reset();
 
 private:
   struct Entry {

@@ -45,7 +45,7 @@ void SnackBars::next() {
   Q_EMIT currentChanged();
 }
 
-void SnackBars::resetForTesting() {
+void SnackBars::reset() {
   m_timer.stop();
   m_durationMs = kDefaultDurationMs;
   m_queue.clear();

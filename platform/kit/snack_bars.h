@@ -47,7 +47,7 @@ public:
   void setDurationMs(int ms) { m_durationMs = ms; }
 
   // Empties the queue and restores the default duration.
-  void resetForTesting();
+  void reset();
 
 Q_SIGNALS:
   void currentChanged();

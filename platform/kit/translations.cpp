@@ -77,7 +77,7 @@ QString Translations::fill(const QString& text, const QVariantMap& params) const
   return fill(text, list);
 }
 
-void Translations::resetForTesting() {
+void Translations::reset() {
   if (m_translator) {
     QCoreApplication::removeTranslator(m_translator);
     delete m_translator;

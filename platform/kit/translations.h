@@ -48,7 +48,7 @@ public:
   // For QML: Translations.fill(qsTr("new_messages"), {count: "3"}).
   [[nodiscard]] Q_INVOKABLE QString fill(const QString& text, const QVariantMap& params) const;
 
-  void resetForTesting();
+  void reset();
 
 Q_SIGNALS:
   void languageChanged();

@@ -103,7 +103,7 @@ std::optional<CoreApp> CoreAppClient::app(const QString& name) {
   return *it;
 }
 
-void CoreAppClient::resetForTesting() {
+void CoreAppClient::reset() {
   g_coreInitialized = false;
   apps().clear();
 }

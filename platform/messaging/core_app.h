@@ -42,7 +42,7 @@ public:
   // The registered app of that name.
   [[nodiscard]] static std::optional<CoreApp> app(const QString& name = QString::fromLatin1(kDefaultAppName));
 
-  static void resetForTesting();
+  static void reset();
 };
 
 }  // namespace platform

@@ -88,7 +88,7 @@ QCoro::Task<> PushMessaging::setForegroundNotificationPresentationOptions(bool a
                         presentationArgs(alert, badge, sound));
 }
 
-void PushMessaging::resetForTesting() {
+void PushMessaging::reset() {
   m_background = {};
   m_listening = false;
 }

@@ -43,7 +43,7 @@ public:
 
   [[nodiscard]] bool hasBackgroundHandler() const { return bool(m_background); }
   [[nodiscard]] bool foregroundSubscribed() const { return m_listening; }
-  void resetForTesting();
+  void reset();
 
 Q_SIGNALS:
   void message(const platform::PushMessage& message);

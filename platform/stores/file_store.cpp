@@ -61,7 +61,7 @@ QCoro::Task<FileStore*> FileStore::openDefault() {
 
 FileStore* FileStore::defaultContainer() { return g_default; }
 
-void FileStore::resetForTesting() {
+void FileStore::reset() {
   if (g_default) {
     g_default->d->writer->settle();
     g_default->deleteLater();

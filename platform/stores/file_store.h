@@ -28,7 +28,7 @@ public:
 
   // $BRENVALE_DOCUMENTS_DIR when set, else the user's documents folder.
   [[nodiscard]] static QString filePath();
-  static void resetForTesting();
+  static void reset();
 
   ~FileStore() override;
 

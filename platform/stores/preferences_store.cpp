@@ -49,7 +49,7 @@ QCoro::Task<PreferencesStore*> PreferencesStore::getInstance() {
   co_return g_instance;
 }
 
-void PreferencesStore::resetForTesting() {
+void PreferencesStore::reset() {
   // Pending writes reach the disk and their waiters complete now; the store is deleted later.
   if (g_instance) {
     g_instance->d->writer->settle();

@@ -35,8 +35,8 @@ public:
   // Where the file lives: $BRENVALE_DATA_DIR when set, else the user's application data folder.
   [[nodiscard]] static QString filePath();
 
-  // Forgets the process-wide instance (tests restart the application in one process).
-  static void resetForTesting();
+  // Forgets the process-wide instance (the run ends, or a test restarts the application).
+  static void reset();
 
   ~PreferencesStore() override;
 

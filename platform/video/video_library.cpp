@@ -167,7 +167,7 @@ const MpvApi& VideoLibrary::api() {
 
 void VideoLibrary::setBuiltInNamesForTesting(QStringList names) { builtInNames() = std::move(names); }
 
-void VideoLibrary::resetForTesting() {
+void VideoLibrary::reset() {
   // The library stays mapped (players of an earlier run may still use it); only the process's
   // record of it is forgotten.
   if (state().pending.valid()) {

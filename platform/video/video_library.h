@@ -32,7 +32,7 @@ public:
 
   // Tests replace the built-in names (the environment variable still comes first).
   static void setBuiltInNamesForTesting(QStringList names);
-  static void resetForTesting();
+  static void reset();
 };
 
 }  // namespace platform

@@ -46,8 +46,8 @@ private Q_SLOTS:
     kit::setConsoleSink([this](const QString& l) { m_lines << l; });
     m_host = new fake::Host;
     platform::setMessenger(m_host->messenger());
-    platform::CoreAppClient::resetForTesting();
-    platform::PushMessaging::instance().resetForTesting();
+    platform::CoreAppClient::reset();
+    platform::PushMessaging::instance().reset();
     registerDefaultApp();
   }
   void cleanup() {

@@ -167,7 +167,7 @@ private Q_SLOTS:
   }
 
   void missingVideoLibraryStopsBeforeTheCoreApp() {
-    platform::VideoLibrary::resetForTesting();
+    platform::VideoLibrary::reset();
     platform::VideoLibrary::setBuiltInNamesForTesting({"libmpv-missing.so"});
     qunsetenv("LIBMPV_LIBRARY_PATH");
     AppRun run(m_home);

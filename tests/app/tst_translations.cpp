@@ -24,7 +24,7 @@ class TranslationsTest : public QObject {
   }
   void use(const QString& language) {
     auto& t = kit::Translations::instance();
-    t.resetForTesting();
+    t.reset();
     t.install(MyLocal().keys(), &m_engine);
     t.setLanguage(language);
   }

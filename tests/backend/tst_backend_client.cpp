@@ -55,7 +55,7 @@ private slots:
     qputenv("BRENVALE_BASE_URL", m_server.baseUrl().toUtf8());
     qputenv("BRENVALE_CA_FILE", m_server.caFile().toUtf8());
     qputenv("BRENVALE_DATA_DIR", m_prefsDir.path().toUtf8());
-    platform::PreferencesStore::resetForTesting();
+    platform::PreferencesStore::reset();
     setPrefs(runTask(platform::PreferencesStore::getInstance()));
   }
 
@@ -183,7 +183,7 @@ private slots:
   }
 
   void cleanupTestCase() {
-    platform::PreferencesStore::resetForTesting();
+    platform::PreferencesStore::reset();
     QCOMPARE(m_server.stop(), 0);
   }
 };

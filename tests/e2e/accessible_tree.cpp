@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDBusArgument>
-#include <QDBusInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -100,16 +100,41 @@ void walk(const QDBusConnection& bus, const Ref& ref, int depth, QList<Accessibl
 
 }  // namespace
 
-bool AccessibleTree::connect() {
+AccessibleTree::~AccessibleTree() {
+  m_bus.reset();
+  if (!m_busName.isEmpty()) QDBusConnection::disconnectFromBus(m_busName);
+  if (!m_sessionName.isEmpty()) QDBusConnection::disconnectFromBus(m_sessionName);
+}
+
+bool AccessibleTree::connect(const QString& sessionAddress) {
   qDBusRegisterMetaType<Ref>();
   qDBusRegisterMetaType<QList<Ref>>();
   qDBusRegisterMetaType<Extents>();
-  QDBusInterface launcher(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-                          QDBusConnection::sessionBus());
-  const QDBusReply<QString> address = launcher.call(QStringLiteral("GetAddress"));
-  if (!address.isValid() || address.value().isEmpty()) return false;
-  QDBusConnection bus = QDBusConnection::connectToBus(address.value(), QStringLiteral("e2e-a11y"));
-  if (!bus.isConnected()) return false;
+  // One pair of connections per tree: each run has a session of its own.
+  static int trees = 0;
+  const QString id = QString::number(++trees);
+  m_sessionName = QStringLiteral("e2e-session-") + id;
+  const QDBusConnection session = QDBusConnection::connectToBus(sessionAddress, m_sessionName);
+  if (!session.isConnected()) {
+    qWarning("session bus: %s", qPrintable(session.lastError().message()));
+    return false;
+  }
+  // Asking for the address starts the bus launcher; the session's programs see it appear.
+  const QDBusMessage address = session.call(
+      QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                     QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+      QDBus::Block, kStartTimeoutMs);
+  const auto busAddress = first<QString>(address);
+  if (!busAddress || busAddress->isEmpty()) {
+    qWarning("accessibility bus: %s", qPrintable(address.errorMessage()));
+    return false;
+  }
+  m_busName = QStringLiteral("e2e-a11y-") + id;
+  QDBusConnection bus = QDBusConnection::connectToBus(*busAddress, m_busName);
+  if (!bus.isConnected()) {
+    qWarning("accessibility bus: %s", qPrintable(bus.lastError().message()));
+    return false;
+  }
   // Asking the registry for its programs starts it, which takes a while on a busy machine.
   const QDBusMessage programs =
       call(bus, {kRegistry, QDBusObjectPath(kRootPath)}, kAccessible, QStringLiteral("GetChildren"), {}, kStartTimeoutMs);

@@ -1,5 +1,5 @@
 // What a screen reader sees of the running programs: the accessibility tree on the AT-SPI bus
-// of this session (names, roles and places on screen), read over D-Bus from the test side.
+// of one D-Bus session (names, roles and places on screen), read over D-Bus from the test side.
 #pragma once
 
 #include <QDBusConnection>
@@ -21,14 +21,20 @@ struct AccessibleNode {
 class AccessibleTree {
 public:
   // AT-SPI roles the tests look for.
+  static constexpr quint32 kPageTab = 37;
   static constexpr quint32 kPasswordText = 40;
   static constexpr quint32 kPushButton = 43;
   static constexpr quint32 kText = 61;
   static constexpr quint32 kEntry = 79;
 
-  // Starts the session's accessibility bus and its registry (programs started afterwards
-  // join it). False when the session has none.
-  bool connect();
+  AccessibleTree() = default;
+  ~AccessibleTree();
+  AccessibleTree(const AccessibleTree&) = delete;
+  AccessibleTree& operator=(const AccessibleTree&) = delete;
+
+  // Starts the accessibility bus of the session at sessionAddress and its registry; the
+  // session's programs join it then. False (with a warning) when the session cannot give one.
+  bool connect(const QString& sessionAddress);
   // Every node that is showing, depth first, of every program on the bus.
   [[nodiscard]] QList<AccessibleNode> nodes() const;
   // The first showing node named name (with one of roles, when given).
@@ -38,6 +44,7 @@ public:
   bool waitForName(const QString& name, int timeoutMs = 20000) const;
 
 private:
+  QString m_sessionName, m_busName;
   std::optional<QDBusConnection> m_bus;
 };
 

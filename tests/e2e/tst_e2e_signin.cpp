@@ -13,13 +13,15 @@
 #include <functional>
 
 #include "accessible_tree.h"
+#include "session_bus.h"
 
 namespace {
 
 // Output of a running process, read line by line as it comes.
 class Lines {
 public:
-  explicit Lines(QProcess* process) : m_process(process) {}
+  explicit Lines(QProcess* process, QProcess::ProcessChannel channel = QProcess::StandardOutput)
+      : m_process(process), m_channel(channel) {}
   // Waits until a line satisfies match; gives it, or an empty text after timeoutMs.
   QString waitFor(const std::function<bool(const QString&)>& match, int timeoutMs) {
     QElapsedTimer clock;
@@ -33,6 +35,7 @@ public:
           if (match(m_lines[m_next])) return m_lines[m_next++];
         return {};
       }
+      m_process->setReadChannel(m_channel);
       m_process->waitForReadyRead(100);
       read();
     }
@@ -40,11 +43,16 @@ public:
   QString waitForPrefix(const QString& prefix, int timeoutMs = 20000) {
     return waitFor([&](const QString& l) { return l.startsWith(prefix); }, timeoutMs);
   }
-  [[nodiscard]] QString all() const { return m_lines.join('\n'); }
+  // Every line so far, what has come meanwhile included.
+  QString all() {
+    read();
+    return m_lines.join('\n');
+  }
 
 private:
   void read() {
-    m_buffer += m_process->readAllStandardOutput();
+    m_buffer += m_channel == QProcess::StandardOutput ? m_process->readAllStandardOutput()
+                                                      : m_process->readAllStandardError();
     qsizetype nl;
     while ((nl = m_buffer.indexOf('\n')) >= 0) {
       m_lines << QString::fromUtf8(m_buffer.left(nl));
@@ -52,6 +60,7 @@ private:
     }
   }
   QProcess* m_process;
+  QProcess::ProcessChannel m_channel;
   QByteArray m_buffer;
   QStringList m_lines;
   qsizetype m_next = 0;
@@ -69,12 +78,15 @@ class E2eSignInTest : public QObject {
   Q_OBJECT
   QProcess m_backend;
   QString m_baseUrl, m_caFile;
-  e2e::AccessibleTree m_tree;
 
+  // One runner in a session of its own, with the accessibility tree of that session.
   struct Run {
     QTemporaryDir home;
+    e2e::SessionBus session{home.filePath("runtime")};
+    e2e::AccessibleTree tree;
     QProcess runner;
     Lines lines{&runner};
+    Lines errors{&runner, QProcess::StandardError};
     QHash<QString, QPoint> items;
     ~Run() {
       runner.terminate();
@@ -85,13 +97,21 @@ class E2eSignInTest : public QObject {
       QFile f(home.filePath("data/shared_preferences.json"));
       return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
     }
+    // What the runner printed, for a failure's message.
+    QString output() { return lines.all() + "\n--- stderr\n" + errors.all(); }
   };
 
+  // Starts the runner in a session of its own and reads its accessibility tree once it has one.
   void startRunner(Run& run) {
+    QVERIFY2(run.session.start(), qPrintable(run.session.errorString()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
+    env.remove("QT_MESSAGE_PATTERN");
+    run.session.addTo(env);
     // Qt's bridge to the session's accessibility bus, without a desktop that asks for it.
     env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    // The start-up trace says when the root view is made.
+    env.insert("QT_LOGGING_RULES", "brenvale.startup.debug=true");
     env.insert("BRENVALE_BASE_URL", m_baseUrl);
     env.insert("BRENVALE_CA_FILE", m_caFile);
     env.insert("BRENVALE_DATA_DIR", run.home.filePath("data"));
@@ -102,12 +122,21 @@ class E2eSignInTest : public QObject {
     run.runner.setProcessChannelMode(QProcess::SeparateChannels);
     run.runner.start(QStringLiteral(RUNNER_PATH), {});
     QVERIFY(run.runner.waitForStarted());
+    // Qt Quick finds an item's Accessible properties through a lookup it resolves once per
+    // process, on first use. Resolved before the QtQuick types are registered, it stays empty
+    // and every item answers as if QML had set none of them (no names). A bridge that is already
+    // active while the window is sized resolves it that early, so the accessibility bus starts
+    // only once the root view (and with it the QtQuick types) is there.
+    QVERIFY2(!run.errors.waitFor([](const QString& l) { return l.contains("app: 10 root view made"); }, 60000).isEmpty(),
+             qPrintable(run.output()));
+    QVERIFY(run.tree.connect(run.session.address()));
   }
 
   // Waits for the login screen and reads where its controls are.
   void waitForLogin(Run& run) {
-    QVERIFY2(m_tree.waitForName("LoginPage", 30000),
-             qPrintable(run.lines.all() + "\nshowing:\n" + e2e::describe(m_tree.nodes())));
+    e2e::AccessibleTree& tree = run.tree;
+    QVERIFY2(tree.waitForName("LoginPage", 30000),
+             qPrintable(run.output() + "\nshowing:\n" + e2e::describe(tree.nodes())));
     using Tree = e2e::AccessibleTree;
     const struct {
       const char* item;
@@ -120,7 +149,7 @@ class E2eSignInTest : public QObject {
     for (const auto& control : controls) {
       std::optional<e2e::AccessibleNode> node;
       // The page fades in: its controls settle where they stay.
-      QVERIFY2(m_tree.waitFor(
+      QVERIFY2(tree.waitFor(
                    [&](const QList<e2e::AccessibleNode>& nodes) {
                      const auto found = e2e::findIn(nodes, QString::fromLatin1(control.name), control.roles);
                      const bool settled = found && node && found->extents == node->extents && !found->extents.isEmpty();
@@ -128,15 +157,15 @@ class E2eSignInTest : public QObject {
                      return settled;
                    },
                    20000),
-               qPrintable(QStringLiteral("%1 not found in:\n%2").arg(control.item, e2e::describe(m_tree.nodes()))));
+               qPrintable(QStringLiteral("%1 not found in:\n%2").arg(control.item, e2e::describe(tree.nodes()))));
       run.items[control.item] = node->extents.center();
     }
   }
-  bool shows(const QString& name) const { return m_tree.find(name).has_value(); }
 
+  // Moves the pointer there and clicks (without --sync: xdotool waits forever for a move to
+  // where the pointer already is; the X server handles the two events in order).
   void clickAt(const QPoint& p) {
-    QVERIFY(xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}));
-    QVERIFY(xdotool({"click", "1"}));
+    QVERIFY(xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"}));
   }
   void typeText(const QString& text) { QVERIFY(xdotool({"type", "--delay", "40", text})); }
 
@@ -152,10 +181,17 @@ class E2eSignInTest : public QObject {
     clickAt(run.items["loginButton"]);
   }
 
+  // A failed step leaves nothing for the next one to do.
+  bool started(Run& run) {
+    startRunner(run);
+    if (QTest::currentTestFailed()) return false;
+    waitForLogin(run);
+    return !QTest::currentTestFailed();
+  }
+
 private Q_SLOTS:
   void initTestCase() {
     QVERIFY(!qEnvironmentVariable("DISPLAY").isEmpty());
-    QVERIFY2(m_tree.connect(), "no accessibility bus in this session");
     QDir().mkpath(QStringLiteral(BACKEND_DATA));
     m_backend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_backend.start(QStringLiteral(BACKEND_PATH), {"--port", "0", "--data-dir", QStringLiteral(BACKEND_DATA), "--seed",
@@ -175,29 +211,33 @@ private Q_SLOTS:
 
   void wrongPasswordShowsLoginFailed() {
     Run run;
-    startRunner(run);
-    waitForLogin(run);
+    if (!started(run)) return;
     signIn(run, "20240001", "not-the-password");
-    QVERIFY2(m_tree.waitForName("Login Failed"), qPrintable(run.lines.all()));
+    QVERIFY2(run.tree.waitForName("Login Failed"), qPrintable(run.output()));
     // The failure's snack bar comes after the decision not to navigate: the login screen stays.
-    QVERIFY(shows("LoginPage"));
-    QVERIFY(!shows("SplashFuturePage"));
+    QVERIFY(run.tree.find("LoginPage"));
+    QVERIFY(!run.tree.find("SplashFuturePage"));
     QVERIFY(!run.prefs().contains("brenvale.student_id"));
-    QVERIFY(!run.lines.all().contains("not-the-password"));
+    QVERIFY(!run.output().contains("not-the-password"));
   }
 
   void signsInFromTheStartScreenToHome() {
     Run run;
-    startRunner(run);
-    waitForLogin(run);
+    if (!started(run)) return;
     signIn(run, "20240001", "brenvale-demo");
     // "/quizCategoryView" is the start screen again.
-    QVERIFY2(m_tree.waitForName("SplashFuturePage"), qPrintable(run.lines.all()));
-    QVERIFY2(m_tree.waitForName("Login Success"), qPrintable(run.lines.all()));
-    // The start screen waits its four seconds, reloads the student and opens home.
-    QVERIFY2(m_tree.waitForName("Brenvale School"), qPrintable(run.lines.all()));
-    QVERIFY(m_tree.waitFor([](const QList<e2e::AccessibleNode>& nodes) { return !e2e::hasName(nodes, "SplashFuturePage"); },
-                           5000));
+    QVERIFY2(run.tree.waitForName("SplashFuturePage"), qPrintable(run.output()));
+    QVERIFY2(run.tree.waitForName("Login Success"), qPrintable(run.output()));
+    // The start screen waits its four seconds, reloads the student and opens home: a page named
+    // like the application's root view, which is there all along.
+    QVERIFY2(run.tree.waitFor(
+                 [](const QList<e2e::AccessibleNode>& nodes) {
+                   return e2e::findIn(nodes, "Brenvale School", {e2e::AccessibleTree::kPageTab}).has_value();
+                 },
+                 20000),
+             qPrintable(run.output() + "\nshowing:\n" + e2e::describe(run.tree.nodes())));
+    QVERIFY(run.tree.waitFor([](const QList<e2e::AccessibleNode>& nodes) { return !e2e::hasName(nodes, "SplashFuturePage"); },
+                             5000));
     const QJsonObject prefs = run.prefs();
     QVERIFY(prefs.value("brenvale.student_id").isDouble());
     QCOMPARE(prefs.value("brenvale.personal_id").toString(), QStringLiteral("20240001"));
@@ -205,7 +245,7 @@ private Q_SLOTS:
         QJsonDocument::fromJson(prefs.value("brenvale.student_data").toString().toUtf8()).object();
     QCOMPARE(record.value("personal_id").toString(), QStringLiteral("20240001"));
     QVERIFY(!record.contains("password"));
-    QVERIFY(!run.lines.all().contains("brenvale-demo"));
+    QVERIFY(!run.output().contains("brenvale-demo"));
   }
 };
 

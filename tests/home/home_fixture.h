@@ -152,10 +152,10 @@ public:
     kit::Translations::instance().setLanguage("en");
   }
   ~AppEnvironment() {
-    kit::Registry::instance().resetForTesting();
-    kit::Navigator::instance().resetForTesting();
-    platform::PreferencesStore::resetForTesting();
-    platform::FileStore::resetForTesting();
+    kit::Registry::instance().reset();
+    kit::Navigator::instance().reset();
+    platform::PreferencesStore::reset();
+    platform::FileStore::reset();
     setPrefs(nullptr);
   }
 

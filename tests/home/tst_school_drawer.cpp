@@ -81,7 +81,7 @@ private Q_SLOTS:
     QCOMPARE(kit::Navigator::instance().stackNames(), QStringList{"/loginView"});
 
     // On disk too: a restart finds no signed-in student.
-    platform::PreferencesStore::resetForTesting();
+    platform::PreferencesStore::reset();
     setPrefs(test_support::runTask(platform::PreferencesStore::getInstance()));
     QVERIFY(!prefs().containsKey("student_id"));
     QVERIFY(!prefs().containsKey("student_data"));

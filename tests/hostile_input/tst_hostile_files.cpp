@@ -30,15 +30,15 @@ class HostileFilesTest : public QObject {
 
 private Q_SLOTS:
   void init() {
-    PreferencesStore::resetForTesting();
-    FileStore::resetForTesting();
+    PreferencesStore::reset();
+    FileStore::reset();
     m_dir = std::make_unique<QTemporaryDir>();
     qputenv("BRENVALE_DATA_DIR", m_dir->path().toUtf8());
     qputenv("BRENVALE_DOCUMENTS_DIR", m_dir->path().toUtf8());
   }
   void cleanup() {
-    PreferencesStore::resetForTesting();
-    FileStore::resetForTesting();
+    PreferencesStore::reset();
+    FileStore::reset();
   }
 
   void damagedFilesFailTheOpenWithoutQuotingThem_data() {
@@ -82,7 +82,7 @@ private Q_SLOTS:
     // Reading and writing 100000 keys in linear time is well under a second; quadratic, it took
     // seconds for each. The bound only tells the two apart.
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
-    PreferencesStore::resetForTesting();
+    PreferencesStore::reset();
     store = runTask(PreferencesStore::getInstance());
     QCOMPARE(store->getBool("isDarkMode"), std::optional<bool>(true));
     QCOMPARE(store->getString("lang"), std::optional<QString>("ar"));
@@ -97,7 +97,7 @@ private Q_SLOTS:
     QCOMPARE(store->read("k99999").toLongLong(), 99999);
     runTask(store->write("isDarkMode", false));
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
-    FileStore::resetForTesting();
+    FileStore::reset();
     QCOMPARE(runTask(FileStore::openDefault())->readBool("isDarkMode"), std::optional<bool>(false));
   }
 };

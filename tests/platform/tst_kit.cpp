@@ -61,8 +61,8 @@ class KitTest : public QObject {
 
 private Q_SLOTS:
   void init() {
-    registry.resetForTesting();
-    nav.resetForTesting();
+    registry.reset();
+    nav.reset();
     events = {};
     nav.setRoutes({{"/", QUrl("qrc:/a.qml"), kit::Navigator::Fade},
                    {"/profileView", QUrl("qrc:/b.qml"), kit::Navigator::Fade},
@@ -70,8 +70,8 @@ private Q_SLOTS:
   }
   // What a test left registered or released goes now, before the next test counts.
   void cleanup() {
-    registry.resetForTesting();
-    nav.resetForTesting();
+    registry.reset();
+    nav.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
     QFETCH(QString, key);
     QFETCH(QString, expected);
     auto& t = kit::Translations::instance();
-    t.resetForTesting();
+    t.reset();
     t.install({{"en", {{"hello", "Hello"}, {"only_en", "Only"}}}, {"ar", {{"hello", "مرحبا"}}}}, nullptr);
     t.setLanguage(language);
     QCOMPARE(t.tr(key), expected);
@@ -227,7 +227,7 @@ private Q_SLOTS:
 
   void snackBarsShowOneAfterAnother() {
     auto& bars = kit::SnackBars::instance();
-    bars.resetForTesting();
+    bars.reset();
     QCOMPARE(bars.durationMs(), 3000);  // what the product shows each bar for
     constexpr int shortened = 200;
     bars.setDurationMs(shortened);
@@ -254,7 +254,7 @@ private Q_SLOTS:
     QVERIFY(changed.wait());
     QVERIFY(!bars.showing());
     QCOMPARE(bars.title(), QString());
-    bars.resetForTesting();
+    bars.reset();
     QCOMPARE(bars.durationMs(), 3000);
   }
 };

@@ -67,8 +67,8 @@ private Q_SLOTS:
     qmlRegisterSingletonInstance("Test", 1, 0, "Helper", &m_helper);
   }
   void init() {
-    kit::Registry::instance().resetForTesting();
-    nav.resetForTesting();
+    kit::Registry::instance().reset();
+    nav.reset();
     g_inits = g_closes = 0;
     nav.setRoutes({{"/", writePage("Start.qml", "Rectangle { objectName: 'start'; color: 'white' }"), kit::Navigator::Fade},
                    {"/profileView",
@@ -93,7 +93,7 @@ private Q_SLOTS:
     delete m_root;
     delete m_window;
     delete m_engine;
-    kit::SnackBars::instance().resetForTesting();
+    kit::SnackBars::instance().reset();
   }
 
   void namedRoutesFadeAndSlideDown() {

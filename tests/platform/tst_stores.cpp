@@ -86,8 +86,8 @@ private Q_SLOTS:
     const QString data = m_dir.filePath(QStringLiteral("data-") + QString::number(++m_run));
     qputenv("BRENVALE_DATA_DIR", data.toUtf8());
     qputenv("BRENVALE_DOCUMENTS_DIR", (data + QStringLiteral("-docs")).toUtf8());
-    PreferencesStore::resetForTesting();
-    FileStore::resetForTesting();
+    PreferencesStore::reset();
+    FileStore::reset();
   }
 
   void preferencesAreOneInstance() {
@@ -166,7 +166,7 @@ private Q_SLOTS:
     QCOMPARE(finishVoid(store->setBool("isDarkMode", false)), QString());
     QCOMPARE(finishVoid(store->setInt("student_id", 12)), QString());
     QCOMPARE(finishVoid(store->setString("name", "Lina")), QString());
-    PreferencesStore::resetForTesting();
+    PreferencesStore::reset();
     PreferencesStore* again = openPrefs();
     QVERIFY(again != nullptr);
     QCOMPARE(again->getBool("isDarkMode"), std::optional<bool>(false));
@@ -255,7 +255,7 @@ private Q_SLOTS:
     QCOMPARE(finishVoid(std::move(write)), QString());
     QCOMPARE(readFile(storePath()).value("isDarkMode").toBool(), true);
     QCOMPARE(readFile(storePath() + ".bak").value("isDarkMode").toBool(), true);
-    FileStore::resetForTesting();
+    FileStore::reset();
     QCOMPARE(openFileStore()->readBool("isDarkMode"), std::optional<bool>(true));
   }
 

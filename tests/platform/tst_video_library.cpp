@@ -39,13 +39,13 @@ private Q_SLOTS:
   void init() {
     m_lines.clear();
     kit::setConsoleSink([this](const QString& line) { m_lines << line; });
-    VideoLibrary::resetForTesting();
+    VideoLibrary::reset();
     VideoLibrary::setBuiltInNamesForTesting(kBuiltIn);
     qunsetenv("LIBMPV_LIBRARY_PATH");
   }
   void cleanup() {
     kit::setConsoleSink(nullptr);
-    VideoLibrary::resetForTesting();
+    VideoLibrary::reset();
     VideoLibrary::setBuiltInNamesForTesting(kBuiltIn);
     qunsetenv("LIBMPV_LIBRARY_PATH");
   }
@@ -78,7 +78,7 @@ private Q_SLOTS:
     VideoLibrary::setBuiltInNamesForTesting(names);
     // Both ways in: loaded on the spot, and begun early on a worker.
     for (const bool early : {false, true}) {
-      VideoLibrary::resetForTesting();
+      VideoLibrary::reset();
       m_lines.clear();
       if (early) VideoLibrary::startLoading();
       const QString failure = initialise();

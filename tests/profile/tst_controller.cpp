@@ -69,7 +69,7 @@ private Q_SLOTS:
   void cleanup() {
     m_console.reset();
     m_env.reset();
-    kit::SnackBars::instance().resetForTesting();
+    kit::SnackBars::instance().reset();
     m_server.reset();
   }
 

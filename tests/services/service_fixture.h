@@ -25,16 +25,16 @@ inline const QByteArray kStudentJson =
 class PrefsInTempDir {
 public:
   PrefsInTempDir() { reset(); }
-  ~PrefsInTempDir() { platform::PreferencesStore::resetForTesting(); }
+  ~PrefsInTempDir() { platform::PreferencesStore::reset(); }
   void reset() {
-    platform::PreferencesStore::resetForTesting();
+    platform::PreferencesStore::reset();
     m_dir = std::make_unique<QTemporaryDir>();
     qputenv("BRENVALE_DATA_DIR", m_dir->path().toUtf8());
     reload();
   }
   // Forgets the instance and loads the same folder again (what a restart would see).
   void reload() {
-    platform::PreferencesStore::resetForTesting();
+    platform::PreferencesStore::reset();
     setPrefs(test_support::runTask(platform::PreferencesStore::getInstance()));
   }
 

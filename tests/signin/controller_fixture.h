@@ -26,14 +26,14 @@ public:
   void reset() {
     server.clear();
     prefs = std::make_unique<PrefsInTempDir>();
-    kit::Navigator::instance().resetForTesting();
+    kit::Navigator::instance().reset();
     kit::Navigator::instance().setRoutes(AppRoutes::routes());
     kit::Navigator::instance().toNamed("/loginView");
-    kit::SnackBars::instance().resetForTesting();
+    kit::SnackBars::instance().reset();
   }
   // After each test: the controller goes before the preferences it writes to.
   void clear() {
-    kit::Registry::instance().resetForTesting();
+    kit::Registry::instance().reset();
     prefs.reset();
   }
 

@@ -29,10 +29,10 @@ public:
   PrefsInTempDir() { reset(); }
   ~PrefsInTempDir() {
     setPrefs(nullptr);
-    platform::PreferencesStore::resetForTesting();
+    platform::PreferencesStore::reset();
   }
   void reset() {
-    platform::PreferencesStore::resetForTesting();
+    platform::PreferencesStore::reset();
     m_dir = std::make_unique<QTemporaryDir>();
     qputenv("BRENVALE_DATA_DIR", m_dir->path().toUtf8());
     setPrefs(test_support::runTask(platform::PreferencesStore::getInstance()));

@@ -235,7 +235,7 @@ private Q_SLOTS:
 
   void creationFailurePrintsTheLibraryLineAndKeepsLoading() {
     // A library that cannot be loaded: the player cannot be made.
-    platform::VideoLibrary::resetForTesting();
+    platform::VideoLibrary::reset();
     platform::VideoLibrary::setBuiltInNamesForTesting({"nothing-here.so"});
     qputenv("LIBMPV_LIBRARY_PATH", "/nonexistent/libmpv.so");
     QVERIFY(host().placePlayer(m_silent->url("/lesson.mp4")));

@@ -93,12 +93,12 @@ public:
         if (player) return false;
       return host.pending() == 0;
     }, 10000);
-    kit::Registry::instance().resetForTesting();
-    kit::Navigator::instance().resetForTesting();
-    platform::PreferencesStore::resetForTesting();
-    platform::FileStore::resetForTesting();
+    kit::Registry::instance().reset();
+    kit::Navigator::instance().reset();
+    platform::PreferencesStore::reset();
+    platform::FileStore::reset();
     setPrefs(nullptr);
-    kit::Binding::resetForTesting();
+    kit::Binding::reset();
     binding.reset();
     kit::setConsoleSink(nullptr);
   }
