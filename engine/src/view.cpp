@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -10,7 +12,26 @@
 
 namespace engine {
 
-View::View(int width, int height) : m_window(std::make_unique<QQuickWindow>()) {
+namespace {
+
+// Qt Quick finds an item's Accessible properties through a lookup that it resolves once per
+// process, on first use. A screen reader that is already listening looks at the window's items
+// as soon as they are sized; if the QtQuick types are not registered by then, the lookup stays
+// empty for the whole run and every control reads as unnamed. Importing QtQuick once before the
+// first window exists registers them.
+void registerQuickTypes() {
+  static const bool registered = [] {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nQtObject {}", QUrl());
+    return component.isReady();
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+View::View(int width, int height) : m_window((registerQuickTypes(), std::make_unique<QQuickWindow>())) {
   // The host speaks physical pixels; Qt sizes windows in device-independent ones.
   const qreal ratio = m_window->devicePixelRatio() > 0 ? m_window->devicePixelRatio() : 1.0;
   m_window->resize(std::max(1, int(std::lround(width / ratio))),

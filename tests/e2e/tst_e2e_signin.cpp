@@ -101,17 +101,17 @@ class E2eSignInTest : public QObject {
     QString output() { return lines.all() + "\n--- stderr\n" + errors.all(); }
   };
 
-  // Starts the runner in a session of its own and reads its accessibility tree once it has one.
+  // Starts the runner in a session of its own whose accessibility bus is already up, as on the
+  // desktop of someone with a screen reader, and reads its accessibility tree.
   void startRunner(Run& run) {
     QVERIFY2(run.session.start(), qPrintable(run.session.errorString()));
+    QVERIFY(run.tree.connect(run.session.address()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     env.remove("QT_MESSAGE_PATTERN");
     run.session.addTo(env);
     // Qt's bridge to the session's accessibility bus, without a desktop that asks for it.
     env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    // The start-up trace says when the root view is made.
-    env.insert("QT_LOGGING_RULES", "brenvale.startup.debug=true");
     env.insert("BRENVALE_BASE_URL", m_baseUrl);
     env.insert("BRENVALE_CA_FILE", m_caFile);
     env.insert("BRENVALE_DATA_DIR", run.home.filePath("data"));
@@ -122,14 +122,6 @@ class E2eSignInTest : public QObject {
     run.runner.setProcessChannelMode(QProcess::SeparateChannels);
     run.runner.start(QStringLiteral(RUNNER_PATH), {});
     QVERIFY(run.runner.waitForStarted());
-    // Qt Quick finds an item's Accessible properties through a lookup it resolves once per
-    // process, on first use. Resolved before the QtQuick types are registered, it stays empty
-    // and every item answers as if QML had set none of them (no names). A bridge that is already
-    // active while the window is sized resolves it that early, so the accessibility bus starts
-    // only once the root view (and with it the QtQuick types) is there.
-    QVERIFY2(!run.errors.waitFor([](const QString& l) { return l.contains("app: 10 root view made"); }, 60000).isEmpty(),
-             qPrintable(run.output()));
-    QVERIFY(run.tree.connect(run.session.address()));
   }
 
   // Waits for the login screen and reads where its controls are.
