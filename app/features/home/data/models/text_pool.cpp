@@ -20,9 +20,12 @@ void TextPool::release() {
 }
 
 QString TextPool::take(std::string_view utf8) {
-  const auto size = qsizetype(utf8.size());
-  if (size == 0 || size >= kOwnBlockFrom) return QString::fromUtf8(utf8.data(), size);
-  if (m_left < size + 1) {
+  const auto whole = [utf8] { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+  if (utf8.empty() || qsizetype(utf8.size()) >= kOwnBlockFrom) return whole();
+  // fromUtf8 drops one byte order mark at the start.
+  const std::string_view text = utf8.starts_with("\xEF\xBB\xBF") ? utf8.substr(3) : utf8;
+  const auto room = qsizetype(text.size()) + 1;
+  if (m_left < room) {
     release();
     auto [block, data] = Block::allocate(kBlockUnits);
     if (!block) throw std::bad_alloc();
@@ -31,8 +34,8 @@ QString TextPool::take(std::string_view utf8) {
     m_left = kBlockUnits;
   }
   char16_t* const begin = m_next;
-  char16_t* const end = decodeUtf8(utf8, begin);
-  if (!end) return QString::fromUtf8(utf8.data(), size);  // its replacement characters
+  char16_t* const end = decodeUtf8(text, begin);
+  if (!end) return whole();  // with its replacement characters
   // Zero-terminated like every QString's text, for whoever reads utf16().
   *end = u'\0';
   m_next = end + 1;
