@@ -3,8 +3,10 @@
 // same lessons with the client's strict rules, side by side.
 //
 // Prints MB/s and records/s at 1,000 and 100,000 lessons, their ratio (1.0: cost linear in the
-// input) and MB/s for 100,000 messages. Each figure is the best of several rounds of at least
-// 0.3 s, so that a busy machine disturbs it less. Usage: bench_parse [--libraries]
+// input), the first 100,000-lesson read alone, and MB/s for 100,000 messages. The allocator is set
+// up as the client's start-up sets it up. Each figure is the best of several rounds of at least
+// 0.3 s, so that a busy machine disturbs it less. Usage: bench_parse [--libraries | --client]
+// (--client: the client's 100,000-lesson read alone, for a profiler)
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +25,7 @@
 #include <string_view>
 
 #include "core/services/student_answer.h"
+#include "kit/allocator.h"
 #include "kit/json_reader.h"
 
 namespace {
@@ -252,17 +255,32 @@ void printRow(const char* name, const Figure& small, const Figure& large) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What the client's start-up does.
+  kit::keepFreedMemoryForReuse();
   const bool libraries = argc > 1 && std::strcmp(argv[1], "--libraries") == 0;
+  const bool clientOnly = argc > 1 && std::strcmp(argv[1], "--client") == 0;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const QByteArray small = lessonAnswer(1000);
   const QByteArray large = lessonAnswer(100000);
   const QByteArray messages = messageAnswer(100000);
 
-  std::printf("%-38s %33s   %33s   %5s\n", "reader", "1,000 lessons", "100,000 lessons", "ratio");
   auto client = [](const QByteArray& body) {
     return [&body] { return student_answer::readLessonsAnswer(kJson, body).size(); };
   };
-  printRow("client (readLessonsAnswer)", measure(small, 1000, client(small)), measure(large, 100000, client(large)));
+  if (clientOnly) {
+    const Figure figure = measure(large, 100000, client(large));
+    std::printf("client (readLessonsAnswer), 100,000 lessons: %.1f MB/s\n", figure.mbPerSecond);
+    return 0;
+  }
+  std::printf("%-38s %33s   %33s   %5s\n", "reader", "1,000 lessons", "100,000 lessons", "ratio");
+  const Figure smallFigure = measure(small, 1000, client(small));
+  // The first large read after small ones: the reader's buffers and the records' memory are fresh.
+  const auto coldStart = std::chrono::steady_clock::now();
+  const qsizetype coldCount = student_answer::readLessonsAnswer(kJson, large).size();
+  const double cold = std::chrono::duration<double>(std::chrono::steady_clock::now() - coldStart).count();
+  printRow("client (readLessonsAnswer)", smallFigure, measure(large, 100000, client(large)));
+  std::printf("client, first read of 100,000 lessons after 1,000 (fresh memory): %.1f MB/s (%lld records)\n",
+              double(large.size()) / cold / 1e6, (long long)coldCount);
   // The road every answer took before: decoded text, the nlohmann reader, fromJson. It stays the
   // reference for what the fast road does not take.
   auto reference = [](const QByteArray& body) {

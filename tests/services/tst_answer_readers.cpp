@@ -82,6 +82,9 @@ private Q_SLOTS:
     QTest::newRow("byte order mark, utf-8") << utf8 << "\xEF\xBB\xBF[{" + kLesson + "}]" << one;
     QTest::newRow("escaped pair and NUL") << json << R"([{)" + QByteArray(kLesson).replace(R"("title":"T")", R"("title":"\ud83d\ude00\u0000")") + "}]"
                                           << QString("lessons[1|2|") + QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0) + "|A|9|d|v|x|none|none]";
+    // The pooled texts drop a leading byte order mark as QString::fromUtf8 does.
+    QTest::newRow("byte order mark opening a title")
+        << json << "[{" + QByteArray(kLesson).replace(R"("title":"T")", "\"title\":\"\xEF\xBB\xBFT\"") + "}]" << one;
     QTest::newRow("lone surrogate") << json << QByteArray(R"([{"title":"\ud800"}])")
                                     << "FormatException: Unexpected character (at offset 17)";
     QTest::newRow("latin-1 bytes without charset")

@@ -172,7 +172,7 @@ QByteArray jsonBytes(const QByteArray& contentType, const QByteArray& body) {
   return QString::fromLatin1(body).toUtf8();
 }
 
-json_fields::Field fieldOf(simdjson::dom::element value) {
+json_fields::Field fieldOf(simdjson::dom::element value, json_fields::TextPool& texts) {
   using Kind = json_fields::Field::Kind;
   json_fields::Field field;
   switch (value.type()) {
@@ -196,6 +196,7 @@ json_fields::Field fieldOf(simdjson::dom::element value) {
     case simdjson::dom::element_type::STRING:
       field.kind = Kind::Text;
       field.text = value.get_string().value_unsafe();
+      field.texts = &texts;
       break;
     case simdjson::dom::element_type::ARRAY:
       field.kind = Kind::List;
@@ -209,23 +210,26 @@ json_fields::Field fieldOf(simdjson::dom::element value) {
 
 // One pass over the members, so a wide object costs its size; a repeated member's last value counts.
 template <class Record>
-auto recordOf(simdjson::dom::element element) {
+auto recordOf(simdjson::dom::element element, json_fields::TextPool& texts) {
   simdjson::dom::object object;
   if (element.get_object().get(object)) throw NotRead{};
   json_fields::Fields<Record::kMembers.size()> fields;
   for (const auto field : object)
     if (const int at = json_fields::indexOf(Record::kMembers, field.key); at >= 0)
-      fields[std::size_t(at)] = fieldOf(field.value);
+      fields[std::size_t(at)] = fieldOf(field.value, texts);
   return Record::fromFields(fields);
 }
 
+// The records' texts share the blocks of one pool: a million texts would otherwise be a million
+// allocations, which cost more than reading the answer.
 template <class Record>
 auto recordsOf(simdjson::dom::element element) {
   simdjson::dom::array array;
   if (element.get_array().get(array)) throw NotRead{};
-  QList<decltype(recordOf<Record>(element))> records;
+  json_fields::TextPool texts;
+  QList<decltype(recordOf<Record>(element, texts))> records;
   records.reserve(qsizetype(array.size()));
-  for (const simdjson::dom::element item : array) records.append(recordOf<Record>(item));
+  for (const simdjson::dom::element item : array) records.append(recordOf<Record>(item, texts));
   return records;
 }
 

@@ -96,6 +96,8 @@ std::optional<qint64> intOf(const Json& value) {
 }
 
 namespace {
+QString textOf(const Field& value) { return value.texts ? value.texts->take(value.text) : toQString(value.text); }
+
 QString where(const char* record, std::string_view name) {
   return QString::fromLatin1(record) + QLatin1Char('.') + QLatin1String(name.data(), qsizetype(name.size()));
 }
@@ -112,19 +114,19 @@ qint64 requiredInt(const Field& value, const char* record, std::string_view name
 }
 
 QString requiredText(const Field& value, const char* record, std::string_view name) {
-  if (value.kind == Field::Kind::Text) return toQString(value.text);
+  if (value.kind == Field::Kind::Text) return textOf(value);
   throw kit::TypeError::mismatch(where(record, name), QStringLiteral("a text"), kindOf(value));
 }
 
 QString textOrEmpty(const Field& value, const char* record, std::string_view name) {
   if (value.kind == Field::Kind::Missing || value.kind == Field::Kind::Null) return QString();
-  if (value.kind == Field::Kind::Text) return toQString(value.text);
+  if (value.kind == Field::Kind::Text) return textOf(value);
   throw kit::TypeError::mismatch(where(record, name), QStringLiteral("a text or null"), kindOf(value));
 }
 
 std::optional<QString> optionalText(const Field& value, const char* record, std::string_view name) {
   if (value.kind == Field::Kind::Missing || value.kind == Field::Kind::Null) return std::nullopt;
-  if (value.kind == Field::Kind::Text) return toQString(value.text);
+  if (value.kind == Field::Kind::Text) return textOf(value);
   throw kit::TypeError::mismatch(where(record, name), QStringLiteral("a text or null"), kindOf(value));
 }
 

@@ -10,17 +10,21 @@
 #include <optional>
 #include <string_view>
 
+#include "text_pool.h"
+
 namespace json_fields {
 
 using Json = nlohmann::ordered_json;
 
-// One member's value; texts point into the document that was read.
+// One member's value; texts point into the document that was read. A record takes its texts from
+// the pool when there is one (the records of one answer share it), else each on its own.
 struct Field {
   enum class Kind { Missing, Null, Boolean, Integer, IntegerOutOfRange, Real, Text, List, Map, Binary };
   Kind kind = Kind::Missing;
   qint64 integer = 0;
   double real = 0;
   std::string_view text;
+  TextPool* texts = nullptr;
 };
 
 // The values of the members a record reads, in its table's order.
