@@ -1,6 +1,8 @@
 #include "video_library.h"
 
+#include <QFile>
 #include <QLibrary>
+#include <QSet>
 #include <QString>
 
 #include <future>
@@ -11,6 +13,10 @@
 #include "kit/failure.h"
 #include "kit/log.h"
 #include "kit/startup_trace.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace platform {
 
@@ -85,7 +91,59 @@ MpvApi resolveAll(QLibrary& handle) {
   return api;
 }
 
+#if defined(__linux__) && defined(MADV_PAGEOUT)
+// The files mapped into the process, from /proc/self/maps: "<start>-<end> ... <path>".
+struct Mapping {
+  quintptr start = 0;
+  quintptr end = 0;
+  QByteArray path;
+};
+
+QList<Mapping> fileMappings() {
+  QList<Mapping> mappings;
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return mappings;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const qsizetype slash = line.indexOf(" /");
+    const qsizetype dash = line.indexOf('-');
+    const qsizetype space = line.indexOf(' ');
+    if (slash < 0 || dash < 0 || space < dash) continue;
+    bool okStart = false;
+    bool okEnd = false;
+    Mapping m{line.left(dash).toULongLong(&okStart, 16), line.mid(dash + 1, space - dash - 1).toULongLong(&okEnd, 16),
+              line.mid(slash + 1)};
+    if (okStart && okEnd && m.end > m.start) mappings.append(m);
+  }
+  return mappings;
+}
+
+// Loading libmpv faults in pages of its few hundred libraries that nothing needs until a video
+// plays (tens of MB of resident memory). The files mapped by the load are handed back to the
+// kernel to reclaim: clean pages come back from the page cache on first use; pages the loader
+// wrote (relocations) are never discarded by MADV_PAGEOUT.
+class ReleaseNewMappings {
+public:
+  ReleaseNewMappings() {
+    for (const Mapping& m : fileMappings()) m_before.insert(m.path);
+  }
+  void release() const {
+    for (const Mapping& m : fileMappings()) {
+      if (m_before.contains(m.path)) continue;
+      madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_PAGEOUT);
+    }
+  }
+
+private:
+  QSet<QByteArray> m_before;
+};
+#else
+struct ReleaseNewMappings {
+  void release() const {}
+};
+#endif
+
 Loaded loadFirst(const QStringList& names) {
+  const ReleaseNewMappings mapped;
   for (const QString& name : names) {
     auto library = std::make_unique<QLibrary>(name);
     if (!library->load()) continue;
@@ -95,6 +153,7 @@ Loaded loadFirst(const QStringList& names) {
       library->unload();
       continue;
     }
+    mapped.release();
     return {library.release(), api};
   }
   return {};
