@@ -92,35 +92,48 @@ MpvApi resolveAll(QLibrary& handle) {
 }
 
 #if defined(__linux__) && defined(MADV_PAGEOUT)
-// The files mapped into the process, from /proc/self/maps: "<start>-<end> ... <path>".
+// A file mapped into the process, from /proc/self/smaps: its range, whether it can be written,
+// and whether it holds pages of its own (written copies, such as relocated pointers).
 struct Mapping {
   quintptr start = 0;
   quintptr end = 0;
+  bool writable = true;
+  bool anonymousPages = true;
   QByteArray path;
 };
 
 QList<Mapping> fileMappings() {
   QList<Mapping> mappings;
-  QFile maps(QStringLiteral("/proc/self/maps"));
-  if (!maps.open(QIODevice::ReadOnly)) return mappings;
-  for (const QByteArray& line : maps.readAll().split('\n')) {
-    const qsizetype slash = line.indexOf(" /");
+  QFile smaps(QStringLiteral("/proc/self/smaps"));
+  if (!smaps.open(QIODevice::ReadOnly)) return mappings;
+  bool current = false;
+  for (const QByteArray& line : smaps.readAll().split('\n')) {
+    // A range line: "<start>-<end> <perms> <offset> <dev> <inode> <path>"; then "Key: value" lines.
     const qsizetype dash = line.indexOf('-');
     const qsizetype space = line.indexOf(' ');
-    if (slash < 0 || dash < 0 || space < dash) continue;
-    bool okStart = false;
-    bool okEnd = false;
-    Mapping m{line.left(dash).toULongLong(&okStart, 16), line.mid(dash + 1, space - dash - 1).toULongLong(&okEnd, 16),
-              line.mid(slash + 1)};
-    if (okStart && okEnd && m.end > m.start) mappings.append(m);
+    if (dash > 0 && space > dash && !line.left(dash).contains(':')) {
+      current = false;
+      const qsizetype slash = line.indexOf(" /");
+      bool okStart = false;
+      bool okEnd = false;
+      Mapping m{line.left(dash).toULongLong(&okStart, 16), line.mid(dash + 1, space - dash - 1).toULongLong(&okEnd, 16),
+                line.mid(space + 1, 4).contains('w'), true, slash < 0 ? QByteArray() : line.mid(slash + 1)};
+      if (okStart && okEnd && m.end > m.start && !m.path.isEmpty()) {
+        mappings.append(m);
+        current = true;
+      }
+    } else if (current && line.startsWith("Anonymous:")) {
+      mappings.last().anonymousPages = line.mid(10).trimmed().split(' ').value(0).toLongLong() != 0;
+    }
   }
   return mappings;
 }
 
 // Loading libmpv faults in pages of its few hundred libraries that nothing needs until a video
-// plays (tens of MB of resident memory). The files mapped by the load are handed back to the
-// kernel to reclaim: clean pages come back from the page cache on first use; pages the loader
-// wrote (relocations) are never discarded by MADV_PAGEOUT.
+// plays (tens of MB of resident memory). The files mapped by the load are handed back: a range
+// that cannot be written and holds no written copy is dropped from the process (its pages come
+// back from the page cache on first use); any other is only offered to the kernel to reclaim,
+// which never discards a written page.
 class ReleaseNewMappings {
 public:
   ReleaseNewMappings() {
@@ -129,7 +142,8 @@ public:
   void release() const {
     for (const Mapping& m : fileMappings()) {
       if (m_before.contains(m.path)) continue;
-      madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_PAGEOUT);
+      const bool clean = !m.writable && !m.anonymousPages;
+      madvise(reinterpret_cast<void*>(m.start), m.end - m.start, clean ? MADV_DONTNEED : MADV_PAGEOUT);
     }
   }
 
