@@ -1,6 +1,5 @@
 #include "video_library.h"
 
-#include <QFile>
 #include <QLibrary>
 #include <QSet>
 #include <QString>
@@ -15,7 +14,10 @@
 #include "kit/startup_trace.h"
 
 #if defined(__linux__)
+#include <elf.h>
+#include <link.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -38,6 +40,7 @@ struct State {
   QLibrary* library = nullptr;
   MpvApi api;
   std::shared_future<Loaded> pending;  // a load begun on a worker
+  std::shared_future<void> worker;     // that worker, which goes on releasing pages after the load
 };
 
 // Made on first use: the module's own static initialisation may begin a load.
@@ -49,7 +52,7 @@ State& state() {
   // static destructors, under the loader lock: waiting there would never end.)
   static const struct WaitAtExit {
     ~WaitAtExit() {
-      if (made->pending.valid()) made->pending.wait();
+      if (made->worker.valid()) made->worker.wait();
     }
   } waitAtExit;
 #endif
@@ -91,64 +94,71 @@ MpvApi resolveAll(QLibrary& handle) {
   return api;
 }
 
-#if defined(__linux__) && defined(MADV_PAGEOUT)
-// A file mapped into the process, from /proc/self/smaps: its range, whether it can be written,
-// and whether it holds pages of its own (written copies, such as relocated pointers).
-struct Mapping {
-  quintptr start = 0;
-  quintptr end = 0;
-  bool writable = true;
-  bool anonymousPages = true;
-  QByteArray path;
-};
+#if defined(__linux__)
+// The objects the dynamic loader has loaded, by their load address.
+QSet<quintptr> loadedObjects() {
+  QSet<quintptr> objects;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        static_cast<QSet<quintptr>*>(data)->insert(quintptr(info->dlpi_addr));
+        return 0;
+      },
+      &objects);
+  return objects;
+}
 
-QList<Mapping> fileMappings() {
-  QList<Mapping> mappings;
-  QFile smaps(QStringLiteral("/proc/self/smaps"));
-  if (!smaps.open(QIODevice::ReadOnly)) return mappings;
-  bool current = false;
-  for (const QByteArray& line : smaps.readAll().split('\n')) {
-    // A range line: "<start>-<end> <perms> <offset> <dev> <inode> <path>"; then "Key: value" lines.
-    const qsizetype dash = line.indexOf('-');
-    const qsizetype space = line.indexOf(' ');
-    if (dash > 0 && space > dash && !line.left(dash).contains(':')) {
-      current = false;
-      const qsizetype slash = line.indexOf(" /");
-      bool okStart = false;
-      bool okEnd = false;
-      Mapping m{line.left(dash).toULongLong(&okStart, 16), line.mid(dash + 1, space - dash - 1).toULongLong(&okEnd, 16),
-                line.mid(space + 1, 4).contains('w'), true, slash < 0 ? QByteArray() : line.mid(slash + 1)};
-      if (okStart && okEnd && m.end > m.start && !m.path.isEmpty()) {
-        mappings.append(m);
-        current = true;
-      }
-    } else if (current && line.startsWith("Anonymous:")) {
-      mappings.last().anonymousPages = line.mid(10).trimmed().split(' ').value(0).toLongLong() != 0;
+// Whether an object's code is patched at load time (text relocations): its read-only pages then
+// hold written copies.
+bool hasTextRelocations(const dl_phdr_info* info) {
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
+    for (auto* d = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr); d->d_tag != DT_NULL;
+         ++d) {
+      if (d->d_tag == DT_TEXTREL || (d->d_tag == DT_FLAGS && (d->d_un.d_val & DF_TEXTREL))) return true;
     }
   }
-  return mappings;
+  return false;
 }
 
 // Loading libmpv faults in pages of its few hundred libraries that nothing needs until a video
-// plays (tens of MB of resident memory). The files mapped by the load are handed back: a range
-// that cannot be written and holds no written copy is dropped from the process (its pages come
-// back from the page cache on first use); any other is only offered to the kernel to reclaim,
-// which never discards a written page.
+// plays (tens of MB of resident memory). The read-only segments of the objects the load added
+// are dropped from the process: nothing was written to them, so their pages come back from the
+// page cache on first use. Writable segments (and the relocated ones that the loader made
+// read-only afterwards) stay as they are.
 class ReleaseNewMappings {
 public:
-  ReleaseNewMappings() {
-    for (const Mapping& m : fileMappings()) m_before.insert(m.path);
-  }
+  ReleaseNewMappings() : m_before(loadedObjects()) {}
   void release() const {
-    for (const Mapping& m : fileMappings()) {
-      if (m_before.contains(m.path)) continue;
-      const bool clean = !m.writable && !m.anonymousPages;
-      madvise(reinterpret_cast<void*>(m.start), m.end - m.start, clean ? MADV_DONTNEED : MADV_PAGEOUT);
-    }
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+          const auto* before = static_cast<const QSet<quintptr>*>(data);
+          if (before->contains(quintptr(info->dlpi_addr)) || hasTextRelocations(info))
+            return 0;
+          const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+          quintptr relroStart = 0;
+          quintptr relroEnd = 0;
+          for (int i = 0; i < info->dlpi_phnum; ++i) {
+            const ElfW(Phdr)& h = info->dlpi_phdr[i];
+            if (h.p_type != PT_GNU_RELRO) continue;
+            relroStart = info->dlpi_addr + h.p_vaddr;
+            relroEnd = relroStart + h.p_memsz;
+          }
+          for (int i = 0; i < info->dlpi_phnum; ++i) {
+            const ElfW(Phdr)& h = info->dlpi_phdr[i];
+            if (h.p_type != PT_LOAD || (h.p_flags & PF_W)) continue;
+            // Whole pages inside the segment only, none that the relocated range touches.
+            const quintptr start = (info->dlpi_addr + h.p_vaddr + page - 1) & ~(page - 1);
+            const quintptr end = (info->dlpi_addr + h.p_vaddr + h.p_memsz) & ~(page - 1);
+            if (end <= start || (relroEnd > start && relroStart < end)) continue;
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+          }
+          return 0;
+        },
+        const_cast<QSet<quintptr>*>(&m_before));
   }
 
 private:
-  QSet<QByteArray> m_before;
+  QSet<quintptr> m_before;
 };
 #else
 struct ReleaseNewMappings {
@@ -157,7 +167,6 @@ struct ReleaseNewMappings {
 #endif
 
 Loaded loadFirst(const QStringList& names) {
-  const ReleaseNewMappings mapped;
   for (const QString& name : names) {
     auto library = std::make_unique<QLibrary>(name);
     if (!library->load()) continue;
@@ -167,7 +176,6 @@ Loaded loadFirst(const QStringList& names) {
       library->unload();
       continue;
     }
-    mapped.release();
     return {library.release(), api};
   }
   return {};
@@ -199,13 +207,18 @@ QStringList VideoLibrary::candidates() {
 
 void VideoLibrary::startLoading() {
   if (state().library || state().pending.valid()) return;
-  std::packaged_task<Loaded()> task([names = candidates()] {
+  auto result = std::make_shared<std::promise<Loaded>>();
+  state().pending = result->get_future().share();
+  std::packaged_task<void()> task([names = candidates(), result] {
     kit::traceStartup("video: early load begun");
-    Loaded loaded = loadFirst(names);
+    const ReleaseNewMappings mapped;
+    const Loaded loaded = loadFirst(names);
     kit::traceStartup("video: early load ended");
-    return loaded;
+    // The pages go after the load is handed over: the initialisation does not wait for them.
+    result->set_value(loaded);
+    if (loaded.library) mapped.release();
   });
-  state().pending = task.get_future().share();
+  state().worker = task.get_future().share();
   std::thread(std::move(task)).detach();
 }
 
@@ -216,7 +229,9 @@ void VideoLibrary::ensureInitialized() {
     loaded = state().pending.get();
     state().pending = {};
   } else {
+    const ReleaseNewMappings mapped;
     loaded = loadFirst(candidates());
+    if (loaded.library) mapped.release();
   }
   if (!loaded.library) {
     printMissingNotice();
