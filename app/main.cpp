@@ -44,8 +44,9 @@ QCoro::Task<> main(engine::AppBinding* binding) {
   kit::Binding::ensureInitialized(binding);
   kit::traceStartup("app: 1 binding ready");
   // 2. The video library.
-  platform::VideoLibrary::ensureInitialized();
+  co_await platform::VideoLibrary::initialize();
   kit::traceStartup("app: 2 video library loaded");
+  if (ended()) co_return;
   // 3. The cloud platform's default app.
   co_await platform::CoreAppClient::initializeApp(DefaultFirebaseOptions::currentPlatform());
   kit::traceStartup("app: 3 platform app ready");

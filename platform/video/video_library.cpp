@@ -1,6 +1,9 @@
 #include "video_library.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QLibrary>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 
@@ -41,6 +44,7 @@ struct State {
   MpvApi api;
   std::shared_future<Loaded> pending;  // a load begun on a worker
   std::shared_future<void> worker;     // that worker, which goes on releasing pages after the load
+  QFuture<void> handedOver;             // finished once the worker's load can be taken
 };
 
 // Made on first use: the module's own static initialisation may begin a load.
@@ -208,18 +212,31 @@ QStringList VideoLibrary::candidates() {
 void VideoLibrary::startLoading() {
   if (state().library || state().pending.valid()) return;
   auto result = std::make_shared<std::promise<Loaded>>();
+  auto handedOver = std::make_shared<QPromise<void>>();
+  handedOver->start();
   state().pending = result->get_future().share();
-  std::packaged_task<void()> task([names = candidates(), result] {
+  state().handedOver = handedOver->future();
+  std::packaged_task<void()> task([names = candidates(), result, handedOver] {
     kit::traceStartup("video: early load begun");
     const ReleaseNewMappings mapped;
     const Loaded loaded = loadFirst(names);
     kit::traceStartup("video: early load ended");
     // The pages go after the load is handed over: the initialisation does not wait for them.
     result->set_value(loaded);
+    handedOver->finish();
     if (loaded.library) mapped.release();
   });
   state().worker = task.get_future().share();
   std::thread(std::move(task)).detach();
+}
+
+QCoro::Task<> VideoLibrary::initialize() {
+  // The thread goes on with its events (the window's first frames) while the worker loads.
+  if (!state().library && state().pending.valid()) {
+    const QFuture<void> handedOver = state().handedOver;
+    co_await handedOver;
+  }
+  ensureInitialized();
 }
 
 void VideoLibrary::ensureInitialized() {
