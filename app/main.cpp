@@ -45,9 +45,12 @@ QCoro::Task<> main(engine::AppBinding* binding) {
   // 1. The binding: channels, stores and QML can be used from here on.
   kit::Binding::ensureInitialized(binding);
   kit::traceStartup("app: 1 binding ready");
-  // 2. The video library.
-  platform::VideoLibrary::ensureInitialized();
+  // 2. The video library: its load (a few hundred libraries) runs on a worker while this thread
+  // goes on drawing the window's first frames.
+  platform::VideoLibrary::startLoading();
+  co_await platform::VideoLibrary::initialize();
   kit::traceStartup("app: 2 video library loaded");
+  if (ended()) co_return;
   // 3. The cloud platform's default app.
   co_await platform::CoreAppClient::initializeApp(DefaultFirebaseOptions::currentPlatform());
   kit::traceStartup("app: 3 platform app ready");

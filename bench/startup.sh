@@ -4,6 +4,8 @@
 # then the runner's start-up breakdown: the median time of each step (from the time stamps of
 # the logging category "brenvale.startup") since the process began, and since the step before.
 #   bench/startup.sh [build-folder] [runs]      (default: build/default, 10 runs)
+# BENCH_CPUS (say "0,1") pins both programs to those cores, so that the two meet the same
+# machine whatever else runs on it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build/default}" && pwd)
@@ -12,6 +14,9 @@ runs=${2:-10}
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" "$0" "$build" "$runs"
 fi
+
+pin=()
+[ -n "${BENCH_CPUS:-}" ] && pin=(taskset -c "$BENCH_CPUS")
 
 runner=$build/runtime/brenvaleschool
 bare=$build/bench/bench_bare_window
@@ -30,7 +35,7 @@ measure() {
   start=$(date +%s%N)
   HOME="$tmp/home" BRENVALE_BENCH_FIRST_FRAME=1 BRENVALE_BENCH_EXIT_AFTER_FIRST_FRAME=1 \
     QT_LOGGING_RULES="brenvale.startup.debug=true" QT_MESSAGE_PATTERN="%{category}: %{message}" \
-    /usr/bin/time -f "%M" -o "$tmp/rss" "$program" 2>"$tmp/err" >/dev/null || true
+    /usr/bin/time -f "%M" -o "$tmp/rss" "${pin[@]}" "$program" 2>"$tmp/err" >/dev/null || true
   frame=$(sed -n 's/.*first frame at \([0-9]*\) us.*/\1/p' "$tmp/err" | head -n1)
   if [ -z "$frame" ]; then
     echo "no first frame from $program:" >&2
@@ -51,7 +56,7 @@ measure_screen() {
   local run=$1 start pid at frame hwm
   start=$(date +%s%N)
   HOME="$tmp/home" QT_LOGGING_RULES="brenvale.startup.debug=true" QT_MESSAGE_PATTERN="%{category}: %{message}" \
-    "$runner" 2>"$tmp/err" >/dev/null &
+    "${pin[@]}" "$runner" 2>"$tmp/err" >/dev/null &
   pid=$!
   frame=
   for _ in $(seq 600); do

@@ -1,6 +1,9 @@
 #include "video_library.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QLibrary>
+#include <QPromise>
 #include <QString>
 
 #include <future>
@@ -11,6 +14,7 @@
 #include "kit/failure.h"
 #include "kit/log.h"
 #include "kit/startup_trace.h"
+
 
 namespace platform {
 
@@ -32,6 +36,8 @@ struct State {
   QLibrary* library = nullptr;
   MpvApi api;
   std::shared_future<Loaded> pending;  // a load begun on a worker
+  std::shared_future<void> worker;     // that worker
+  QFuture<void> handedOver;             // finished once the worker's load can be taken
 };
 
 // Made on first use: the module's own static initialisation may begin a load.
@@ -43,7 +49,7 @@ State& state() {
   // static destructors, under the loader lock: waiting there would never end.)
   static const struct WaitAtExit {
     ~WaitAtExit() {
-      if (made->pending.valid()) made->pending.wait();
+      if (made->worker.valid()) made->worker.wait();
     }
   } waitAtExit;
 #endif
@@ -84,6 +90,7 @@ MpvApi resolveAll(QLibrary& handle) {
   bind(handle, api.renderContextFree, "mpv_render_context_free");
   return api;
 }
+
 
 Loaded loadFirst(const QStringList& names) {
   for (const QString& name : names) {
@@ -126,14 +133,29 @@ QStringList VideoLibrary::candidates() {
 
 void VideoLibrary::startLoading() {
   if (state().library || state().pending.valid()) return;
-  std::packaged_task<Loaded()> task([names = candidates()] {
+  auto result = std::make_shared<std::promise<Loaded>>();
+  auto handedOver = std::make_shared<QPromise<void>>();
+  handedOver->start();
+  state().pending = result->get_future().share();
+  state().handedOver = handedOver->future();
+  std::packaged_task<void()> task([names = candidates(), result, handedOver] {
     kit::traceStartup("video: early load begun");
-    Loaded loaded = loadFirst(names);
+    const Loaded loaded = loadFirst(names);
     kit::traceStartup("video: early load ended");
-    return loaded;
+    result->set_value(loaded);
+    handedOver->finish();
   });
-  state().pending = task.get_future().share();
+  state().worker = task.get_future().share();
   std::thread(std::move(task)).detach();
+}
+
+QCoro::Task<> VideoLibrary::initialize() {
+  // The thread goes on with its events (the window's first frames) while the worker loads.
+  if (!state().library && state().pending.valid()) {
+    const QFuture<void> handedOver = state().handedOver;
+    co_await handedOver;
+  }
+  ensureInitialized();
 }
 
 void VideoLibrary::ensureInitialized() {

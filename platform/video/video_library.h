@@ -3,9 +3,10 @@
 // printed and the initialisation fails. The functions the video layer needs are resolved with it.
 //
 // Loading libmpv maps a few hundred libraries, so start-up may begin it early on a worker
-// thread (startLoading); ensureInitialized then only waits for that load to end.
+// thread (startLoading); ensureInitialized or initialize then only waits for that load to end.
 #pragma once
 
+#include <QCoroTask>
 #include <QStringList>
 
 #include "video/mpv_api.h"
@@ -21,6 +22,9 @@ public:
   // kit::AppException when no candidate loads, or when the library that loads lacks a function
   // the player needs. Called on the UI thread.
   static void ensureInitialized();
+  // ensureInitialized, but a load under way is waited for without holding up the thread's
+  // events; the task ends (or fails) once the library is loaded (or not).
+  static QCoro::Task<> initialize();
   [[nodiscard]] static bool loaded();
   // The file the library was loaded from, and a symbol of it; empty and null before loading.
   [[nodiscard]] static QString fileName();

@@ -1,7 +1,10 @@
 // Locating libmpv: the environment variable first, then the built-in names; once per process;
 // the framed notice when nothing loads; a load begun early on a worker is what the
 // initialisation waits for.
+#include <QCoroTask>
 #include <QtTest>
+
+#include <utility>
 
 #include "kit/failure.h"
 #include "kit/log.h"
@@ -18,14 +21,32 @@ class VideoLibraryTest : public QObject {
   Q_OBJECT
   QStringList m_lines;
 
-  // The printed form of the initialisation's failure; empty when it succeeds.
-  static QString initialise() {
-    try {
-      VideoLibrary::ensureInitialized();
-    } catch (...) {
-      return kit::printedForm(std::current_exception());
+  // The printed form of the initialisation's failure; empty when it succeeds. Awaited: through
+  // the task that start-up awaits while its thread goes on with its events.
+  static QString initialise(bool awaited = false) {
+    QString failure;
+    if (!awaited) {
+      try {
+        VideoLibrary::ensureInitialized();
+      } catch (...) {
+        failure = kit::printedForm(std::current_exception());
+      }
+      return failure;
     }
-    return {};
+    QEventLoop loop;
+    bool done = false;
+    const auto run = [&]() -> QCoro::Task<> {
+      try {
+        co_await VideoLibrary::initialize();
+      } catch (...) {
+        failure = kit::printedForm(std::current_exception());
+      }
+      done = true;
+      loop.quit();
+    };
+    QCoro::Task<> task = run();
+    if (!done) loop.exec();
+    return failure;
   }
 
   void checkMissingNotice() {
@@ -76,12 +97,12 @@ private Q_SLOTS:
     QFETCH(QString, loadedFrom);
     if (!environment.isEmpty()) qputenv("LIBMPV_LIBRARY_PATH", environment);
     VideoLibrary::setBuiltInNamesForTesting(names);
-    // Both ways in: loaded on the spot, and begun early on a worker.
-    for (const bool early : {false, true}) {
+    // Every way in: loaded on the spot, begun early on a worker, and that load awaited.
+    for (const auto& [early, awaited] : {std::pair{false, false}, {true, false}, {true, true}, {false, true}}) {
       VideoLibrary::reset();
       m_lines.clear();
       if (early) VideoLibrary::startLoading();
-      const QString failure = initialise();
+      const QString failure = initialise(awaited);
       if (loadedFrom.isEmpty()) {
         QCOMPARE(failure, QStringLiteral("Exception: Cannot find or load libmpv"));
         QVERIFY(!VideoLibrary::loaded());
