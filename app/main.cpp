@@ -10,7 +10,6 @@
 #include "core/services/notification_service.h"
 #include "core/utils/theme_service.h"
 #include "firebase_options.h"
-#include "kit/allocator.h"
 #include "kit/async.h"
 #include "kit/binding.h"
 #include "kit/registry.h"
@@ -33,7 +32,6 @@ quint64 g_run = 0;
 }
 
 QCoro::Task<> main(engine::AppBinding* binding) {
-  kit::keepFreedMemoryForReuse();
   // The run's owner, first: whatever the steps below set up goes with it.
   shutDown();
   g_scope = new AppScope;

@@ -25,7 +25,6 @@
 #include <string_view>
 
 #include "core/services/student_answer.h"
-#include "kit/allocator.h"
 #include "kit/json_reader.h"
 
 namespace {
@@ -255,8 +254,6 @@ void printRow(const char* name, const Figure& small, const Figure& large) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // What the client's start-up does.
-  kit::keepFreedMemoryForReuse();
   const bool libraries = argc > 1 && std::strcmp(argv[1], "--libraries") == 0;
   const bool clientOnly = argc > 1 && std::strcmp(argv[1], "--client") == 0;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "features/home/data/models/json_fields.h"
+#include "kit/allocator.h"
 #include "kit/failure.h"
 #include "kit/json_reader.h"
 #include "kit/media_type.h"
@@ -246,11 +247,16 @@ simdjson::dom::parser& parserFor(std::size_t size) {
   return parser;
 }
 
+constexpr qsizetype kLargeAnswer = 1024 * 1024;
+
 // read(root) on simdjson's document of the body, or reference() when that reader does not take it.
 template <class Read, class Reference>
 auto readFast(const QByteArray& contentType, const QByteArray& body, Read read, Reference reference) {
   try {
     const QByteArray bytes = jsonBytes(contentType, body);
+    // From the first large answer on, freed memory is kept for the next one; a client that only
+    // ever reads small answers keeps the allocator's defaults and their smaller footprint.
+    if (bytes.size() >= kLargeAnswer) kit::keepFreedMemoryForReuse();
     simdjson::dom::parser& parser = parserFor(std::size_t(bytes.size()));
     simdjson::dom::element root;
     if (parser.parse(bytes.constData(), std::size_t(bytes.size())).get(root)) throw NotRead{};
