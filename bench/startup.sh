@@ -28,6 +28,16 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+# The time stamps of one run's steps (each step's first, since START in ns), and FRAME (in us)
+# under LABEL, in order, into $tmp/steps.<run>.
+keep_steps() {
+  local run=$1 start=$2 frame=$3 label=$4
+  sed -n 's/^brenvale\.startup: \(.*\) at \([0-9]*\) us$/\1\t\2/p' "$tmp/err" |
+    awk -F'\t' -v s="$(( start / 1000 ))" -v f="$frame" -v label="$label" '
+      $1 != "engine: frame drawn" && !seen[$1]++ { printf "%s\t%.1f\n", $1, ($2 - s) / 1000 }
+      END { printf "%s\t%.1f\n", label, (f - s) / 1000 }' | sort -t"$(printf '\t')" -k2 -g >"$tmp/steps.$run"
+}
+
 # One run: prints "<ms to first frame> <peak RSS in kB>"; the runner's time stamps, as
 # "<step>\t<ms since start>", go to $tmp/steps.<run>.
 measure() {
@@ -42,10 +52,7 @@ measure() {
     cat "$tmp/err" >&2
     exit 1
   fi
-  sed -n 's/^brenvale\.startup: \(.*\) at \([0-9]*\) us$/\1\t\2/p' "$tmp/err" |
-    awk -F'\t' -v s="$(( start / 1000 ))" -v f="$frame" '
-      !seen[$1]++ { printf "%s\t%.1f\n", $1, ($2 - s) / 1000 }
-      END { printf "first frame\t%.1f\n", (f - s) / 1000 }' | sort -t"$(printf '\t')" -k2 -g >"$tmp/steps.$run"
+  keep_steps "$run" "$start" "$frame" "first frame"
   echo "$(( (frame - start / 1000) / 1000 )) $(tail -n1 "$tmp/rss")"
 }
 
@@ -72,10 +79,7 @@ measure_screen() {
     cat "$tmp/err" >&2
     exit 1
   fi
-  sed -n 's/^brenvale\.startup: \(.*\) at \([0-9]*\) us$/\1\t\2/p' "$tmp/err" |
-    awk -F'\t' -v s="$(( start / 1000 ))" -v f="$frame" '
-      $1 != "engine: frame drawn" && !seen[$1]++ { printf "%s\t%.1f\n", $1, ($2 - s) / 1000 }
-      END { printf "start screen drawn\t%.1f\n", (f - s) / 1000 }' | sort -t"$(printf '\t')" -k2 -g >"$tmp/steps.$run"
+  keep_steps "$run" "$start" "$frame" "start screen drawn"
   echo "$(( (frame - start / 1000) / 1000 )) ${hwm:-0}"
 }
 
