@@ -15,7 +15,6 @@
 #include "kit/log.h"
 #include "kit/startup_trace.h"
 
-
 namespace platform {
 
 namespace {
@@ -36,8 +35,7 @@ struct State {
   QLibrary* library = nullptr;
   MpvApi api;
   std::shared_future<Loaded> pending;  // a load begun on a worker
-  std::shared_future<void> worker;     // that worker
-  QFuture<void> handedOver;             // finished once the worker's load can be taken
+  QFuture<void> handedOver;            // finished once that load can be taken, for awaiting it
 };
 
 // Made on first use: the module's own static initialisation may begin a load.
@@ -49,7 +47,7 @@ State& state() {
   // static destructors, under the loader lock: waiting there would never end.)
   static const struct WaitAtExit {
     ~WaitAtExit() {
-      if (made->worker.valid()) made->worker.wait();
+      if (made->pending.valid()) made->pending.wait();
     }
   } waitAtExit;
 #endif
@@ -90,7 +88,6 @@ MpvApi resolveAll(QLibrary& handle) {
   bind(handle, api.renderContextFree, "mpv_render_context_free");
   return api;
 }
-
 
 Loaded loadFirst(const QStringList& names) {
   for (const QString& name : names) {
@@ -138,15 +135,13 @@ void VideoLibrary::startLoading() {
   handedOver->start();
   state().pending = result->get_future().share();
   state().handedOver = handedOver->future();
-  std::packaged_task<void()> task([names = candidates(), result, handedOver] {
+  std::thread([names = candidates(), result, handedOver] {
     kit::traceStartup("video: early load begun");
-    const Loaded loaded = loadFirst(names);
+    Loaded loaded = loadFirst(names);
     kit::traceStartup("video: early load ended");
     result->set_value(loaded);
     handedOver->finish();
-  });
-  state().worker = task.get_future().share();
-  std::thread(std::move(task)).detach();
+  }).detach();
 }
 
 QCoro::Task<> VideoLibrary::initialize() {
