@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <string_view>
 
@@ -31,10 +32,8 @@ private:
   QTypedArrayData<char16_t>* m_block = nullptr;
   char16_t* m_next = nullptr;
   qsizetype m_left = 0;
+  // Stateless: every text is decoded on its own.
+  QStringDecoder m_decoder{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
 };
-
-// Well-formed UTF-8 to UTF-16 at out, which has room for utf8.size() units; the end of what was
-// written, or null when utf8 is not well-formed UTF-8.
-[[nodiscard]] char16_t* decodeUtf8(std::string_view utf8, char16_t* out) noexcept;
 
 }  // namespace json_fields
